@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test three times: a plain build with
+# warnings as errors, an AddressSanitizer + UndefinedBehaviorSanitizer build, and a
+# ThreadSanitizer build (every test but the window tests, whose toolkit is not instrumented).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+status=0
+run() {
+  local dir=$1; shift
+  local filter=$1; shift
+  echo "== $dir"
+  ./scripts/build.sh "$dir" "$@"
+  (cd "$dir" && ctest --output-on-failure --parallel "$jobs" $filter) || status=1
+}
+
+run build ""
+run build-asan "" -DVEXO_SANITIZE=address,undefined
+run build-tsan "-LE gui" -DVEXO_SANITIZE=thread
+exit $status
