@@ -16,6 +16,7 @@ using LONG = std::int32_t;
 using LANGID = std::uint16_t;
 using HMODULE = void*;
 using HINSTANCE = HMODULE;
+using HWND = struct HWND__*;
 using FARPROC = void (*)();
 
 #ifndef TRUE

@@ -1,0 +1,276 @@
+// The key-value text file: line search, conversions, and the atomic save.
+#include "core/ConfigFile.h"
+
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+
+#include "core/InitOrder.h"
+#include "platform/win32/Language.h"
+#include "platform/win32/MessageBox.h"
+
+CConfigFile g_ConfigFile VEXO_INIT_CONFIG_FILE;
+
+namespace {
+
+bool IsChinese() { return GetSystemDefaultLangID() == win32::kLangIdChinesePrc; }
+
+// The last part of a path, behind its last slash.
+std::string FileNameOf(const std::string& path) {
+  std::string::size_type cut = path.rfind('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+void ShowOpenReadFailed(const std::string& path) {
+  std::string text = IsChinese()
+                         ? "打开配置文件" + FileNameOf(path) + "失败！系统将采用缺省值。"
+                         : "Open config file " + path + "failed! System will take default value.";
+  MessageBox(nullptr, text.c_str(), nullptr, MB_OK);
+}
+
+void ShowOpenWriteFailed(const std::string& path) {
+  std::string text = IsChinese() ? "创建配置文件" + path + "失败！"
+                                 : "Create config file " + path + " Failed!";
+  MessageBox(nullptr, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The C locale, for conversions that must not follow the process's locale.
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+CConfigFile::CConfigFile() = default;
+
+CConfigFile::~CConfigFile() {
+  Close();
+  std::free(m_pLineBuffer);
+}
+
+int CConfigFile::OpenRead(const std::string& path) {
+  Close();
+  std::FILE* file = path.empty() || IsFolder(path) ? nullptr : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    ShowOpenReadFailed(path);
+    return 1;
+  }
+  m_pFile = file;
+  m_mode = Mode::kRead;
+  m_bOpen = true;
+  return 0;
+}
+
+int CConfigFile::OpenWrite(const std::string& path) {
+  Close();
+  // The old file must be one that could be rewritten in place: not a folder, not read-only.
+  struct stat old;
+  bool exists = !path.empty() && stat(path.c_str(), &old) == 0;
+  bool refused = path.empty() || path.back() == '/' ||
+                 (exists && (S_ISDIR(old.st_mode) || access(path.c_str(), W_OK) != 0));
+  std::string newPath = path + ".XXXXXX";
+  int fd = refused ? -1 : mkstemp(newPath.data());
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+  if (file == nullptr) {
+    if (fd >= 0) {
+      close(fd);
+      unlink(newPath.c_str());
+    }
+    ShowOpenWriteFailed(path);
+    return 1;
+  }
+  // The new file keeps the old one's permissions; a first file gets the usual ones.
+  fchmod(fd, exists ? (old.st_mode & 07777) : 0644);
+  m_pFile = file;
+  m_strPath = path;
+  m_strNewPath = newPath;
+  m_mode = Mode::kWrite;
+  m_bOpen = true;
+  return 0;
+}
+
+int CConfigFile::Close() {
+  int result = 0;
+  if (m_pFile != nullptr) {
+    if (m_mode == Mode::kWrite) {
+      bool written = std::fflush(m_pFile) == 0 && !std::ferror(m_pFile) &&
+                     fsync(fileno(m_pFile)) == 0;
+      written = std::fclose(m_pFile) == 0 && written;
+      m_pFile = nullptr;
+      if (!written || std::rename(m_strNewPath.c_str(), m_strPath.c_str()) != 0) {
+        unlink(m_strNewPath.c_str());
+        ShowOpenWriteFailed(m_strPath);
+        result = 1;
+      }
+    } else {
+      std::fclose(m_pFile);
+      m_pFile = nullptr;
+    }
+  }
+  m_strPath.clear();
+  m_strNewPath.clear();
+  m_mode = Mode::kClosed;
+  m_bOpen = false;
+  return result;
+}
+
+bool CConfigFile::ReadLine(std::string& line) {
+  ssize_t length = getline(&m_pLineBuffer, &m_nLineCapacity, m_pFile);
+  // The end of the file; a read error ends the search the same way.
+  if (length <= 0) return false;
+  std::size_t size = static_cast<std::size_t>(length);
+  if (m_pLineBuffer[size - 1] == '\n') --size;
+  if (size > 0 && m_pLineBuffer[size - 1] == '\r') --size;
+  line.assign(m_pLineBuffer, size);
+  return true;
+}
+
+int CConfigFile::Search(std::string_view key, std::string& value) {
+  std::string line;
+  while (ReadLine(line)) {
+    std::string::size_type equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string_view name(line.data(), equals);
+    if (name.size() != key.size() + 2 || name.front() != '[' || name.back() != ']' ||
+        name.substr(1, key.size()) != key)
+      continue;
+    value.assign(line, equals + 1);
+    return 0;
+  }
+  return 1;
+}
+
+int CConfigFile::FindValue(std::string_view key, std::string& value) {
+  if (!m_bOpen || m_mode != Mode::kRead) return 1;
+  std::rewind(m_pFile);
+  return Search(key, value);
+}
+
+int CConfigFile::FindNextValue(std::string_view key, std::string& value) {
+  if (!m_bOpen || m_mode != Mode::kRead) return 1;
+  return Search(key, value);
+}
+
+int CConfigFile::ReadInt(std::string_view key, int& value) {
+  std::string text;
+  if (FindValue(key, text) != 0) return 1;
+  if (!text.empty()) value = ToInt(text);
+  return 0;
+}
+
+int CConfigFile::ReadDouble(std::string_view key, double& value) {
+  std::string text;
+  if (FindValue(key, text) != 0) return 1;
+  if (!text.empty()) value = ToDouble(text);
+  return 0;
+}
+
+int CConfigFile::ReadNextInt(std::string_view key, int& value) {
+  std::string text;
+  if (FindNextValue(key, text) != 0) return 1;
+  if (!text.empty()) value = ToInt(text);
+  return 0;
+}
+
+int CConfigFile::ReadNextDouble(std::string_view key, double& value) {
+  std::string text;
+  if (FindNextValue(key, text) != 0) return 1;
+  if (!text.empty()) value = ToDouble(text);
+  return 0;
+}
+
+int CConfigFile::ToInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Accumulated without the sign, held just beyond the int range.
+  const long long kHeld = static_cast<long long>(INT_MAX) + 1;
+  long long magnitude = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i)
+    magnitude = std::min(kHeld, magnitude * 10 + (text[i] - '0'));
+  long long signedValue = negative ? -magnitude : magnitude;
+  if (signedValue > INT_MAX) return INT_MAX;
+  return static_cast<int>(signedValue);
+}
+
+double CConfigFile::ToDouble(std::string_view text) {
+  // The longest decimal number at the start: [sign] digits [. digits] [e [sign] digits].
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.push_back(text[i++]);
+  std::size_t digits = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) number.push_back(text[i]);
+  if (i < text.size() && text[i] == '.') {
+    number.push_back(text[i++]);
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) number.push_back(text[i]);
+  }
+  if (digits == 0) return 0.0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      number.append(text.substr(i, j - i));
+    }
+  }
+  return strtod_l(number.c_str(), nullptr, CLocale());
+}
+
+std::string CConfigFile::FormatInt(int value) {
+  char buffer[16];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+std::string CConfigFile::FormatDouble(double value) {
+  // Enough for the largest double written out in full with six decimals.
+  char buffer[400];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+  return std::string(buffer, result.ptr);
+}
+
+int CConfigFile::Write(std::string_view text) {
+  if (!m_bOpen || m_mode != Mode::kWrite) return 1;
+  // A failed write shows at Close, which then keeps the old file.
+  std::fwrite(text.data(), 1, text.size(), m_pFile);
+  return 0;
+}
+
+int CConfigFile::WriteString(std::string_view key, std::string_view text) {
+  std::string line;
+  line.reserve(key.size() + text.size() + 5);
+  line.append("[").append(key).append("]=").append(text).append("\r\n");
+  return Write(line);
+}
+
+int CConfigFile::WriteInt(std::string_view key, int value) {
+  return WriteString(key, FormatInt(value));
+}
+
+int CConfigFile::WriteDouble(std::string_view key, double value) {
+  return WriteString(key, FormatDouble(value));
+}
+
+int CConfigFile::WriteSection(std::string_view name) {
+  std::string lines("\r\n[");
+  lines.append(name).append("]\r\n\r\n");
+  return Write(lines);
+}
