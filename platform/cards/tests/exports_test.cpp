@@ -1,0 +1,156 @@
+// The built card libraries export exactly the names of their model's list and the simulator's
+// control functions (read from their dynamic symbol tables), and the dispatcher binds them all.
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/CardDispatcher.h"
+#include "platform/cards/SimControl.h"
+#include "platform/win32/Module.h"
+
+namespace {
+
+#define NAME_OF(name) #name,
+#define NAME_OF_CONTROL(result, name, params) #name,
+const std::vector<std::string> kZrv31 = {ZRV31_FUNCTIONS(NAME_OF, NAME_OF)};
+const std::vector<std::string> kZrv32 = {ZRV32_FUNCTIONS(NAME_OF, NAME_OF)};
+const std::vector<std::string> kZrv4410 = {ZRV4410_FUNCTIONS(NAME_OF, NAME_OF)};
+const std::vector<std::string> kControls = {SIM_CONTROL_FUNCTIONS(NAME_OF_CONTROL)};
+
+struct DynamicSymbols {
+  std::set<std::string> functions;  // defined, global or weak, functions
+  std::set<std::string> others;     // any other defined global symbol
+};
+
+// Reads the defined global symbols of a 64-bit ELF shared library from its .dynsym section.
+DynamicSymbols ReadDynamicSymbols(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  DynamicSymbols result;
+  if (image.size() < sizeof(Elf64_Ehdr)) return result;
+  Elf64_Ehdr header;
+  std::memcpy(&header, image.data(), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+    return result;
+  auto section = [&](size_t i) {
+    Elf64_Shdr s{};
+    size_t at = header.e_shoff + i * sizeof(Elf64_Shdr);
+    if (at + sizeof s <= image.size()) std::memcpy(&s, image.data() + at, sizeof s);
+    return s;
+  };
+  for (size_t i = 0; i < header.e_shnum; ++i) {
+    Elf64_Shdr symtab = section(i);
+    if (symtab.sh_type != SHT_DYNSYM) continue;
+    Elf64_Shdr strtab = section(symtab.sh_link);
+    for (size_t at = symtab.sh_offset; at + sizeof(Elf64_Sym) <= symtab.sh_offset + symtab.sh_size;
+         at += sizeof(Elf64_Sym)) {
+      Elf64_Sym sym;
+      std::memcpy(&sym, image.data() + at, sizeof sym);
+      int bind = ELF64_ST_BIND(sym.st_info);
+      if (sym.st_shndx == SHN_UNDEF || bind == STB_LOCAL || sym.st_name == 0) continue;
+      std::string name(image.data() + strtab.sh_offset + sym.st_name);
+      (ELF64_ST_TYPE(sym.st_info) == STT_FUNC ? result.functions : result.others).insert(name);
+    }
+  }
+  return result;
+}
+
+struct LibraryCase {
+  const char* name;
+  const std::vector<std::string>* list;
+  size_t count;
+};
+
+class ExportsTest : public ::testing::TestWithParam<LibraryCase> {};
+
+TEST_P(ExportsTest, ExportsItsListAndTheControlsAndNothingElse) {
+  const LibraryCase& c = GetParam();
+  ASSERT_EQ(c.list->size(), c.count);
+  DynamicSymbols symbols = ReadDynamicSymbols(std::string(VEXO_BIN_DIR) + "/lib" + c.name + ".so");
+  std::set<std::string> expected(c.list->begin(), c.list->end());
+  expected.insert(kControls.begin(), kControls.end());
+  EXPECT_EQ(symbols.functions, expected);
+  EXPECT_TRUE(symbols.others.empty()) << *symbols.others.begin();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ExportsTest,
+                         ::testing::Values(LibraryCase{"ZRV31", &kZrv31, 76},
+                                           LibraryCase{"ZRV32", &kZrv32, 99},
+                                           LibraryCase{"ZRV4410", &kZrv4410, 172}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#define EXPECT_BOUND(name) EXPECT_NE(lib.name, nullptr) << #name;
+
+// The dispatcher the program would build from bin/, for every test below.
+CCardDispatcher& Dispatcher() {
+  static CCardDispatcher* dispatcher = [] {
+    win32::SetLibraryFolderForTesting(VEXO_BIN_DIR);
+    return new CCardDispatcher();  // kept for the whole run
+  }();
+  return *dispatcher;
+}
+
+TEST(DispatcherBinding, BindsEveryEntryOfTheThreeLibraries) {
+  CCardDispatcher& d = Dispatcher();
+  {
+    auto& lib = d.m_Zrv31Lib;
+    ASSERT_NE(lib.m_hModule, nullptr);
+    ZRV31_FUNCTIONS(EXPECT_BOUND, EXPECT_BOUND)
+  }
+  {
+    auto& lib = d.m_Zrv32Lib;
+    ASSERT_NE(lib.m_hModule, nullptr);
+    ZRV32_FUNCTIONS(EXPECT_BOUND, EXPECT_BOUND)
+  }
+  {
+    auto& lib = d.m_Zrv4410Lib;
+    ASSERT_NE(lib.m_hModule, nullptr);
+    ZRV4410_FUNCTIONS(EXPECT_BOUND, EXPECT_BOUND)
+  }
+  for (HMODULE h : {d.m_Zrv31Lib.m_hModule, d.m_Zrv32Lib.m_hModule, d.m_Zrv4410Lib.m_hModule})
+    EXPECT_TRUE(CSimControl(h).Complete());
+}
+
+// Each model answers through the dispatcher with its own distance type: a half pulse reaches
+// ZRV31 and ZRV32 rounded and ZRV4410 as it is, and the position comes back the same way.
+TEST(DispatcherBinding, EachModelTakesAndGivesItsDistanceType) {
+  struct Case {
+    int model;
+    double distance, position;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {0, 10.5, 11, "con_pmove(1,11)\n"},
+      {1, -10.5, -11, "con_pmove(1,-11)\n"},
+      {2, 10.5, 10.5, "con_pmove(1,10.5)\n"},
+  };
+  CCardDispatcher& d = Dispatcher();
+  HMODULE handles[] = {d.m_Zrv31Lib.m_hModule, d.m_Zrv32Lib.m_hModule, d.m_Zrv4410Lib.m_hModule};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    CSimControl sim(handles[c.model]);
+    ASSERT_TRUE(sim.Complete());
+    sim.sim_set_card_count(2);
+    sim.sim_use_stepped_clock(1);
+    d.m_nCardType = c.model;
+    EXPECT_EQ(d.auto_set(), 8);
+    EXPECT_EQ(d.init_board(), 2);
+    sim.sim_enable_log(1);
+    EXPECT_EQ(d.con_pmove(1, c.distance), 0);
+    EXPECT_STREQ(sim.sim_take_log(), c.logged);
+    sim.sim_enable_log(0);
+    sim.sim_step_clock(1);
+    double pos = 0;
+    EXPECT_EQ(d.get_abs_pos(1, &pos), 0);
+    EXPECT_EQ(pos, c.position);
+  }
+  d.m_nCardType = 1;
+}
+
+}  // namespace
