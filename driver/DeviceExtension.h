@@ -1,0 +1,115 @@
+// The per-device state of the card driver and the globals that all its devices share.
+//
+// Threads: PnP and power requests arrive one at a time at passive level; card commands and
+// motion records run in callers' threads; command lists and transfers run one at a time under the
+// device queue; then the work-item thread, the 1 s I/O timer and the log thread. The flags that
+// PnP changes while requests run are 32-bit values read and written only with interlocked
+// operations (FlagIsSet / SetFlag); each other field says what guards it.
+#pragma once
+
+#include "driver/CardIoctl.h"
+#include "driver/Kernel.h"
+
+#define DRAVO_MAX_CARDS 4
+#define DRAVO_AXES_PER_CARD 4
+
+// Position bookkeeping and saved move of one axis of a card.
+struct DravoAxisState {
+  LONG positionBase;  // pulses
+  LONG loadedTarget;  // pulses
+  LONG reference;     // pulses
+  CHAR direction;     // 1 or -1
+  UCHAR started;
+  UCHAR inBatch;
+  LONG savedSpeed1;
+  LONG savedSpeed2;
+  LONG savedSpeed3;
+  LONG savedControl;
+  LONG kept;  // field 0x60 of the last started record
+  MotionRecord lastRecord;
+};
+
+typedef struct _DRAVO_DEVICE_EXTENSION {
+  // Set at add-device, constant afterwards.
+  PDEVICE_OBJECT fdo;
+  PDEVICE_OBJECT pdo;
+  PDEVICE_OBJECT NextStackDevice;  // returned by attaching
+  UNICODE_STRING ifSymLinkName;    // owned; freed at removal
+
+  // Interlocked flags (PnP writes them while requests read them).
+  LONG started;            // registers mapped and tested
+  LONG paused;             // set with ioDisabled by query-stop and query-remove
+  LONG ioDisabled;         // 1 from creation until the first successful start
+  LONG stopping;           // the stop sequence waits for the usage lock holders
+  LONG hasRegisterMemory;  // the start resources held a memory range
+
+  LONG openHandles;  // interlocked: create adds one, close takes one
+  LONG usageCount;   // interlocked: 1 at creation, one more per holder of the usage lock
+  KEVENT StoppingEvent;  // notification; signalled when usageCount reaches 0 while stopping
+
+  // Resources; written by start and stop only (no request runs then: I/O is disabled).
+  LONG interruptFound;
+  ULONG interruptVector;
+  KIRQL interruptLevel;
+  KAFFINITY interruptAffinity;
+  KINTERRUPT_MODE interruptMode;  // Latched or LevelSensitive
+  LONG interruptConnected;        // interlocked
+  PKINTERRUPT interruptObject;
+  PHYSICAL_ADDRESS registerPhysical;
+  ULONG registerLength;  // bytes
+  UCHAR DmcRegisterPortNeedsMapping;
+  PUCHAR CardRegBaseAddr;  // mapped register base, also the command-list register window
+  PUCHAR secondBase;       // a second mapped range (unmapped at stop when present)
+  ULONG secondLength;
+  LONG portFound;          // the card's own I/O port range, the only ports it may reach
+  PHYSICAL_ADDRESS portStart;
+  ULONG portLength;
+
+  // Card fields (card registration, self-test, card commands, motion records).
+  LONG cardIndex;   // registration order, 1..4; 0 when not registered
+  LONG cardNumber;  // read from the card
+  LONG axisCount;   // good axes
+  ULONG outputShadow;  // written under OutputMutex
+  UCHAR untested;
+  DravoAxisState axes[DRAVO_AXES_PER_CARD];
+
+  // Command lists and transfers (under the device queue, the interrupt lock where connected).
+  PUCHAR readList;
+  ULONG readListLength;
+  PUCHAR readStartList;
+  ULONG readStartListLength;
+  PUCHAR writeList;
+  ULONG writeListLength;
+  UCHAR interruptTestRegister;
+  UCHAR interruptTestMask;
+  UCHAR interruptTestValue;
+  UCHAR connectPending;
+  PUCHAR transferCursor;
+  ULONG transferAvail;
+  ULONG transferLength;
+  UCHAR transferDirection;  // 0 read, 1 write
+  NTSTATUS transferStatus;
+  LONG transferTicks;     // seconds left; -1 when no transfer runs
+  UCHAR timeoutSeconds;   // 10 at creation
+  LONG timerStarted;      // interlocked: the I/O timer runs
+  UCHAR transferResult[5];  // list header and one data byte
+  ULONG transferResultCount;
+  ULONG outputCount;  // bytes produced by the running list
+  PUCHAR tempOutput;  // output of the running run-commands request
+  ULONG tempOutputLength;
+
+  WORK_QUEUE_ITEM connectWorkItem;  // ConnectInterruptWork, parameter the extension
+} DRAVO_DEVICE_EXTENSION, *PDRAVO_DEVICE_EXTENSION;
+
+inline BOOLEAN FlagIsSet(volatile LONG* flag) { return InterlockedCompareExchange(flag, 0, 0) != 0; }
+inline VOID SetFlag(volatile LONG* flag, BOOLEAN value) { InterlockedExchange(flag, value ? 1 : 0); }
+
+inline PDRAVO_DEVICE_EXTENSION ExtensionOf(PDEVICE_OBJECT fdo) {
+  return (PDRAVO_DEVICE_EXTENSION)fdo->DeviceExtension;
+}
+
+// Shared by all devices: the fast mutex around the output register (initialised at entry) and
+// the notification event initialised with it.
+extern FAST_MUTEX OutputMutex;
+extern KEVENT OutputEvent;
+extern const GUID CardInterfaceGuid;

@@ -1,0 +1,567 @@
+// The bench: the PCI bus with its cards, the PnP manager, the I/O manager and the outside log
+// device, over the kernel stand-in of this folder.
+#include "platform/kernel/Bench.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/kernel/KernelInternal.h"
+
+namespace kernel::bench {
+
+// ---- register memory and ports -------------------------------------------------------------
+
+RegisterSpace::RegisterSpace(ULONG length) : length_(length), bytes_(new UCHAR[length + 8]()) {}
+RegisterSpace::~RegisterSpace() = default;
+UCHAR RegisterSpace::Peek8(ULONG offset) const {
+  return __atomic_load_n(&bytes_[offset], __ATOMIC_SEQ_CST);
+}
+void RegisterSpace::Poke8(ULONG offset, UCHAR value) {
+  __atomic_store_n(&bytes_[offset], value, __ATOMIC_SEQ_CST);
+}
+ULONG RegisterSpace::Peek32(ULONG offset) const {
+  if (offset % 4 == 0)
+    return __atomic_load_n(reinterpret_cast<ULONG*>(&bytes_[offset]), __ATOMIC_SEQ_CST);
+  ULONG value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | Peek8(offset + i);
+  return value;
+}
+void RegisterSpace::Poke32(ULONG offset, ULONG value) {
+  if (offset % 4 == 0) {
+    __atomic_store_n(reinterpret_cast<ULONG*>(&bytes_[offset]), value, __ATOMIC_SEQ_CST);
+    return;
+  }
+  for (int i = 0; i < 4; ++i) Poke8(offset + i, static_cast<UCHAR>(value >> (8 * i)));
+}
+UCHAR RegisterSpace::Read8(ULONG offset) { return Peek8(offset); }
+void RegisterSpace::Write8(ULONG offset, UCHAR value) { Poke8(offset, value); }
+ULONG RegisterSpace::Read32(ULONG offset) { return Peek32(offset); }
+void RegisterSpace::Write32(ULONG offset, ULONG value) { Poke32(offset, value); }
+
+PortSpace::PortSpace(ULONG length) : length_(length), bytes_(new std::atomic<UCHAR>[length]()) {}
+PortSpace::~PortSpace() = default;
+UCHAR PortSpace::Read(ULONG offset) { return bytes_[offset].load(); }
+void PortSpace::Write(ULONG offset, UCHAR value) { bytes_[offset].store(value); }
+
+// ---- log device --------------------------------------------------------------------------------
+
+void LogDevice::SetPresent(bool present) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  present_ = present;
+}
+bool LogDevice::Present() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return present_;
+}
+std::vector<std::vector<UCHAR>> LogDevice::Records() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return records_;
+}
+int LogDevice::Opens() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return opens_;
+}
+void LogDevice::Append(const UCHAR* bytes, ULONG length) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  records_.emplace_back(bytes, bytes + length);
+}
+void LogDevice::CountOpen() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++opens_;
+}
+LogDevice& TheLogDevice() {
+  static LogDevice device;
+  return device;
+}
+
+// ---- the bus driver ------------------------------------------------------------------------
+
+struct BusDriver {
+  static NTSTATUS Complete(PIRP irp, NTSTATUS status) {
+    irp->IoStatus.Status = status;
+    IoCompleteRequest(irp, IO_NO_INCREMENT);
+    return status;
+  }
+  static void Note(PDEVICE_OBJECT pdo, PIRP irp) {
+    auto* card = static_cast<Card*>(pdo->BenchNode);
+    PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(irp);
+    std::lock_guard<std::mutex> lock(card->mutex_);
+    card->busRequests_.emplace_back(stack->MajorFunction, stack->MinorFunction);
+  }
+  static NTSTATUS Pnp(PDEVICE_OBJECT pdo, PIRP irp) {
+    Note(pdo, irp);
+    auto* card = static_cast<Card*>(pdo->BenchNode);
+    switch (IoGetCurrentIrpStackLocation(irp)->MinorFunction) {
+      case IRP_MN_START_DEVICE:
+        if (card->config_.completeStartLater) {
+          NTSTATUS status = card->config_.startStatus;
+          IoMarkIrpPending(irp);
+          std::thread([irp, status] { Complete(irp, status); }).detach();
+          return STATUS_PENDING;
+        }
+        return Complete(irp, card->config_.startStatus);
+      case IRP_MN_QUERY_STOP_DEVICE:
+      case IRP_MN_CANCEL_STOP_DEVICE:
+      case IRP_MN_STOP_DEVICE:
+      case IRP_MN_QUERY_REMOVE_DEVICE:
+      case IRP_MN_CANCEL_REMOVE_DEVICE:
+      case IRP_MN_SURPRISE_REMOVAL:
+      case IRP_MN_REMOVE_DEVICE:
+        return Complete(irp, STATUS_SUCCESS);
+      default:
+        return Complete(irp, irp->IoStatus.Status);
+    }
+  }
+  static NTSTATUS Power(PDEVICE_OBJECT pdo, PIRP irp) {
+    Note(pdo, irp);
+    return Complete(irp, STATUS_SUCCESS);
+  }
+  static NTSTATUS Other(PDEVICE_OBJECT pdo, PIRP irp) {
+    Note(pdo, irp);
+    return Complete(irp, irp->IoStatus.Status);
+  }
+  static NTSTATUS Invalid(PDEVICE_OBJECT, PIRP irp) {
+    irp->IoStatus.Information = 0;
+    return Complete(irp, STATUS_INVALID_DEVICE_REQUEST);
+  }
+  static DRIVER_OBJECT& Object() {
+    static DRIVER_OBJECT driver = [] {
+      DRIVER_OBJECT d{};
+      for (auto& f : d.MajorFunction) f = Invalid;
+      d.MajorFunction[IRP_MJ_PNP] = Pnp;
+      d.MajorFunction[IRP_MJ_POWER] = Power;
+      d.MajorFunction[IRP_MJ_SYSTEM_CONTROL] = Other;
+      return d;
+    }();
+    return driver;
+  }
+};
+
+// ---- cards ---------------------------------------------------------------------------------------
+
+Card::Card(Bench& bench, CardConfig config, std::unique_ptr<RegisterSpace> registers)
+    : bench_(bench), config_(config), registers_(std::move(registers)) {
+  if (!registers_) registers_ = std::make_unique<RegisterSpace>(config_.memoryLength);
+  config_.memoryLength = registers_->Length();  // the resources describe the model's memory
+  ports_ = std::make_unique<PortSpace>(config_.portLength);
+}
+
+PDEVICE_OBJECT Card::TopDevice() const { return kernel::TopOfStack(pdo_); }
+PVOID Card::Extension() const {
+  PDEVICE_OBJECT top = TopDevice();
+  return top == pdo_ ? nullptr : top->DeviceExtension;
+}
+std::vector<std::pair<int, int>> Card::BusRequests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return busRequests_;
+}
+bool Card::RaiseInterrupt() { return kernel::RaiseInterruptLine(config_.vector); }
+
+// ---- requests ------------------------------------------------------------------------------------
+
+Request::~Request() {
+  if (sender_.joinable()) {
+    if (!Wait()) {
+      kernel::RecordFault("request never completed");
+      sender_.detach();
+      return;  // the driver still owns the request: leave it
+    }
+  }
+  if (!Done()) {
+    Cancel();
+    if (!Wait(2000)) {
+      kernel::RecordFault("request never completed");
+      return;
+    }
+  }
+  std::free(irp_);
+}
+bool Request::Done() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return done_;
+}
+bool Request::Wait(unsigned milliseconds) {
+  bool done;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done = doneCv_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return done_; });
+  }
+  if (done && sender_.joinable()) sender_.join();
+  return done;
+}
+bool Request::Cancel() { return IoCancelIrp(irp_) != 0; }
+NTSTATUS Request::Status() const { return status_.load(); }
+ULONG_PTR Request::Information() const { return information_.load(); }
+int Request::Completions() const { return completions_.load(); }
+std::vector<UCHAR> Request::Output() const {
+  size_t n = std::min<size_t>(information_.load(), std::min<size_t>(outputLength_, buffer_.size()));
+  return std::vector<UCHAR>(buffer_.begin(), buffer_.begin() + static_cast<long>(n));
+}
+NTSTATUS Request::Completed(PDEVICE_OBJECT, PIRP irp, PVOID context) {
+  auto* request = static_cast<Request*>(context);
+  request->status_ = irp->IoStatus.Status;
+  request->information_ = irp->IoStatus.Information;
+  request->completions_.fetch_add(1);
+  {
+    std::lock_guard<std::mutex> lock(request->mutex_);
+    request->done_ = true;
+  }
+  request->doneCv_.notify_all();
+  return STATUS_MORE_PROCESSING_REQUIRED;
+}
+
+// ---- the bench -----------------------------------------------------------------------------
+
+namespace {
+NTSTATUS InvalidRequest(PDEVICE_OBJECT, PIRP irp) {
+  irp->IoStatus.Status = STATUS_INVALID_DEVICE_REQUEST;
+  irp->IoStatus.Information = 0;
+  IoCompleteRequest(irp, IO_NO_INCREMENT);
+  return STATUS_INVALID_DEVICE_REQUEST;
+}
+const char16_t kRegistryPath[] = u"\\REGISTRY\\MACHINE\\SYSTEM\\CurrentControlSet\\Services\\ZRV32";
+}  // namespace
+
+Bench::Bench(DRIVER_INITIALIZE* entry) {
+  driver_.DriverExtension = &driverExtension_;
+  driverExtension_.DriverObject = &driver_;
+  for (auto& f : driver_.MajorFunction) f = InvalidRequest;
+  UNICODE_STRING path;
+  RtlInitUnicodeString(&path, kRegistryPath);
+  entryStatus_ = entry(&driver_, &path);
+}
+
+Bench::~Bench() {
+  std::vector<Card*> cards;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& c : cards_) cards.push_back(c.get());
+  }
+  for (Card* card : cards) {
+    if (card->Extension()) {
+      SurpriseRemoval(*card);
+      Remove(*card);
+    }
+  }
+  Unload();
+  DrainWorkItems();
+  for (Card* card : cards) {
+    kernel::DropInterfacesOf(card->pdo_);
+    kernel::RemoveIoSpace(card->registers_.get());
+    kernel::RemovePortRange(card->ports_.get());
+    kernel::RemoveInterruptLine(card->config_.vector);
+    std::free(card->pdo_);
+  }
+}
+
+void Bench::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  if (driver_.DriverUnload) driver_.DriverUnload(&driver_);
+}
+
+Card& Bench::AddCard(CardConfig config, std::unique_ptr<RegisterSpace> registers) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto index = static_cast<ULONG>(cards_.size());
+  config.vector += index;
+  auto* card = new Card(*this, config, std::move(registers));
+  cards_.emplace_back(card);
+  card->memoryAddress_.QuadPart = static_cast<LONGLONG>(0xFEB00000ULL + index * 0x10000ULL);
+  card->portBase_ = 0xD000 + index * 0x100;
+  kernel::AddIoSpace(static_cast<ULONGLONG>(card->memoryAddress_.QuadPart),
+                     card->registers_->Length(), card->registers_.get(), config.failMapping);
+  kernel::AddPortRange(card->portBase_, config.portLength, card->ports_.get());
+  kernel::AddInterruptLine(config.vector, config.failInterruptConnect);
+  // The bus device is the bench's own, made outside the pool so that pool failures reach only
+  // the driver under test.
+  auto* pdo = static_cast<PDEVICE_OBJECT>(std::calloc(1, sizeof(DEVICE_OBJECT)));
+  pdo->DriverObject = &BusDriver::Object();
+  pdo->StackSize = 1;
+  pdo->BenchNode = card;
+  InitializeListHead(&pdo->DeviceQueue.DeviceListHead);
+  card->pdo_ = pdo;
+  return *card;
+}
+
+std::unique_ptr<Request> Bench::MakeRequest(PDEVICE_OBJECT top, UCHAR major, UCHAR minor,
+                                            PFILE_OBJECT file) {
+  std::unique_ptr<Request> request(new Request);
+  auto stackCount = static_cast<CCHAR>(top->StackSize + 1);
+  size_t bytes = sizeof(IRP) + static_cast<size_t>(stackCount) * sizeof(IO_STACK_LOCATION);
+  auto* irp = static_cast<PIRP>(std::calloc(1, bytes));
+  irp->Size = static_cast<USHORT>(bytes);
+  irp->StackCount = stackCount;
+  irp->CurrentLocation = static_cast<CCHAR>(stackCount + 1);
+  irp->Tail.Overlay.CurrentStackLocation = reinterpret_cast<PIO_STACK_LOCATION>(irp + 1) + stackCount;
+  irp->Tail.Overlay.OriginalFileObject = file;
+  irp->RequestorMode = UserMode;
+  IoSetNextIrpStackLocation(irp);  // the bench's own location
+  irp->IoStatus.Status = (major == IRP_MJ_PNP) ? STATUS_NOT_SUPPORTED : STATUS_SUCCESS;
+  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
+  next->MajorFunction = major;
+  next->MinorFunction = minor;
+  next->FileObject = file;
+  IoSetCompletionRoutine(irp, Request::Completed, request.get(), TRUE, TRUE, TRUE);
+  request->irp_ = irp;
+  return request;
+}
+
+NTSTATUS Bench::Send(PDEVICE_OBJECT top, Request& request) {
+  NTSTATUS returned = IoCallDriver(top, request.irp_);
+  request.returned_ = returned;
+  if (returned != STATUS_PENDING) {
+    if (!request.Done())
+      kernel::RecordFault("dispatch returned without pending and left the request incomplete");
+    else if (request.Status() != returned)
+      kernel::RecordFault("dispatch returned a status other than the one it completed with");
+  }
+  return returned;
+}
+
+NTSTATUS Bench::AddDevice(Card& card) {
+  return driverExtension_.AddDevice(&driver_, card.pdo_);
+}
+
+NTSTATUS Bench::Start(Card& card) {
+  // Raw and translated lists with the card's memory, interrupt and ports.
+  auto build = [&](std::vector<UCHAR>& storage) -> PCM_RESOURCE_LIST {
+    const CardConfig& c = card.config_;
+    ULONG count = (c.hasMemory ? 1 : 0) + (c.hasInterrupt ? 1 : 0) + (c.hasPort ? 1 : 0);
+    storage.assign(sizeof(CM_RESOURCE_LIST) + 3 * sizeof(CM_PARTIAL_RESOURCE_DESCRIPTOR), 0);
+    auto* list = reinterpret_cast<PCM_RESOURCE_LIST>(storage.data());
+    list->Count = 1;
+    list->List[0].InterfaceType = PCIBus;
+    CM_PARTIAL_RESOURCE_LIST& partial = list->List[0].PartialResourceList;
+    partial.Version = 1;
+    partial.Revision = 1;
+    partial.Count = count;
+    PCM_PARTIAL_RESOURCE_DESCRIPTOR d = partial.PartialDescriptors;
+    if (c.hasPort) {
+      d->Type = CmResourceTypePort;
+      d->ShareDisposition = CmResourceShareDeviceExclusive;
+      d->Flags = CM_RESOURCE_PORT_IO;
+      d->u.Port.Start.QuadPart = card.portBase_;
+      d->u.Port.Length = c.portLength;
+      ++d;
+    }
+    if (c.hasInterrupt) {
+      d->Type = CmResourceTypeInterrupt;
+      d->ShareDisposition = CmResourceShareShared;
+      d->Flags = c.latched ? CM_RESOURCE_INTERRUPT_LATCHED : CM_RESOURCE_INTERRUPT_LEVEL_SENSITIVE;
+      d->u.Interrupt.Vector = c.vector;
+      d->u.Interrupt.Level = c.level;
+      d->u.Interrupt.Affinity = c.affinity;
+      ++d;
+    }
+    if (c.hasMemory) {
+      d->Type = CmResourceTypeMemory;
+      d->ShareDisposition = CmResourceShareDeviceExclusive;
+      d->u.Memory.Start = card.memoryAddress_;
+      d->u.Memory.Length = c.memoryLength;
+    }
+    return list;
+  };
+  std::vector<UCHAR> raw, translated;
+  PCM_RESOURCE_LIST rawList = build(raw);
+  PCM_RESOURCE_LIST translatedList = card.config_.noTranslatedResources ? nullptr : build(translated);
+  auto request = MakeRequest(card.TopDevice(), IRP_MJ_PNP, IRP_MN_START_DEVICE, nullptr);
+  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(request->irp_);
+  next->Parameters.StartDevice.AllocatedResources = rawList;
+  next->Parameters.StartDevice.AllocatedResourcesTranslated = translatedList;
+  Send(card.TopDevice(), *request);
+  request->Wait();
+  return request->Status();
+}
+
+NTSTATUS Bench::Plug(Card& card) {
+  NTSTATUS status = AddDevice(card);
+  return NT_SUCCESS(status) ? Start(card) : status;
+}
+
+NTSTATUS Bench::Pnp(Card& card, UCHAR minor) {
+  auto request = MakeRequest(card.TopDevice(), IRP_MJ_PNP, minor, nullptr);
+  Send(card.TopDevice(), *request);
+  request->Wait();
+  return request->Status();
+}
+
+NTSTATUS Bench::Remove(Card& card) { return Pnp(card, IRP_MN_REMOVE_DEVICE); }
+
+std::unique_ptr<Request> Bench::SendPnp(Card& card, UCHAR minor) {
+  PDEVICE_OBJECT top = card.TopDevice();
+  auto request = MakeRequest(top, IRP_MJ_PNP, minor, nullptr);
+  Request* r = request.get();
+  request->sender_ = std::thread([this, top, r] { Send(top, *r); });
+  return request;
+}
+
+NTSTATUS Bench::Power(Card& card, UCHAR minor, POWER_STATE_TYPE type, ULONG state) {
+  auto request = MakeRequest(card.TopDevice(), IRP_MJ_POWER, minor, nullptr);
+  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(request->irp_);
+  next->Parameters.Power.Type = type;
+  if (type == SystemPowerState) next->Parameters.Power.State.SystemState = SYSTEM_POWER_STATE(state);
+  else next->Parameters.Power.State.DeviceState = DEVICE_POWER_STATE(state);
+  Send(card.TopDevice(), *request);
+  request->Wait();
+  return request->Status();
+}
+
+NTSTATUS Bench::SystemControl(Card& card, UCHAR minor) {
+  auto request = MakeRequest(card.TopDevice(), IRP_MJ_SYSTEM_CONTROL, minor, nullptr);
+  request->irp_->IoStatus.Status = STATUS_NOT_SUPPORTED;
+  Send(card.TopDevice(), *request);
+  request->Wait();
+  return request->Status();
+}
+
+Handle Bench::Open(const GUID& interfaceClass, unsigned index, NTSTATUS* status) {
+  auto found = kernel::EnabledInterfaces(interfaceClass);
+  if (index >= found.size()) {
+    if (status) *status = STATUS_OBJECT_NAME_NOT_FOUND;
+    return {};
+  }
+  PDEVICE_OBJECT top = kernel::TopOfStack(found[index].second);
+  auto* file = new FILE_OBJECT{};
+  file->Type = 5;
+  file->DeviceObject = top;
+  auto request = MakeRequest(top, IRP_MJ_CREATE, 0, file);
+  Send(top, *request);
+  request->Wait();
+  if (status) *status = request->Status();
+  if (!NT_SUCCESS(request->Status())) {
+    delete file;
+    return {};
+  }
+  return Handle{file};
+}
+
+Handle Bench::OpenCard(Card& card, NTSTATUS* status) {
+  PDEVICE_OBJECT top = card.TopDevice();
+  if (top == card.pdo_) {
+    if (status) *status = STATUS_NO_SUCH_DEVICE;
+    return {};
+  }
+  auto* file = new FILE_OBJECT{};
+  file->Type = 5;
+  file->DeviceObject = top;
+  auto request = MakeRequest(top, IRP_MJ_CREATE, 0, file);
+  Send(top, *request);
+  request->Wait();
+  if (status) *status = request->Status();
+  if (!NT_SUCCESS(request->Status())) {
+    delete file;
+    return {};
+  }
+  return Handle{file};
+}
+
+Handle Bench::UnopenedHandle(Card& card) {
+  auto* file = new FILE_OBJECT{};
+  file->Type = 5;
+  file->DeviceObject = card.TopDevice();
+  return Handle{file};
+}
+
+void Bench::Forget(Handle& handle) {
+  delete handle.file;
+  handle.file = nullptr;
+}
+
+NTSTATUS Bench::Cleanup(Handle handle) {
+  auto request = MakeRequest(handle.file->DeviceObject, IRP_MJ_CLEANUP, 0, handle.file);
+  Send(handle.file->DeviceObject, *request);
+  request->Wait();
+  return request->Status();
+}
+
+NTSTATUS Bench::Close(Handle& handle) {
+  if (!handle) return STATUS_INVALID_HANDLE;
+  Cleanup(handle);
+  auto request = MakeRequest(handle.file->DeviceObject, IRP_MJ_CLOSE, 0, handle.file);
+  Send(handle.file->DeviceObject, *request);
+  request->Wait();
+  delete handle.file;
+  handle.file = nullptr;
+  return request->Status();
+}
+
+std::unique_ptr<Request> Bench::SendDeviceControl(Handle handle, ULONG code,
+                                                  const std::vector<UCHAR>& input,
+                                                  ULONG outputLength) {
+  PDEVICE_OBJECT top = handle.file->DeviceObject;
+  auto request = MakeRequest(top, IRP_MJ_DEVICE_CONTROL, 0, handle.file);
+  auto inputLength = static_cast<ULONG>(input.size());
+  request->buffer_.assign(std::max(inputLength, outputLength), 0);
+  std::copy(input.begin(), input.end(), request->buffer_.begin());
+  request->outputLength_ = outputLength;
+  PIRP irp = request->irp_;
+  irp->AssociatedIrp.SystemBuffer = request->buffer_.empty() ? nullptr : request->buffer_.data();
+  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
+  next->Parameters.DeviceIoControl.IoControlCode = code;
+  next->Parameters.DeviceIoControl.InputBufferLength = inputLength;
+  next->Parameters.DeviceIoControl.OutputBufferLength = outputLength;
+  Send(top, *request);
+  return request;
+}
+
+Result Bench::DeviceControl(Handle handle, ULONG code, const std::vector<UCHAR>& input,
+                            ULONG outputLength) {
+  auto request = SendDeviceControl(handle, code, input, outputLength);
+  request->Wait();
+  return {request->Status(), request->Information(), request->Output()};
+}
+
+std::unique_ptr<Request> Bench::SendRead(Handle handle, ULONG length, LONGLONG offset) {
+  PDEVICE_OBJECT top = handle.file->DeviceObject;
+  auto request = MakeRequest(top, IRP_MJ_READ, 0, handle.file);
+  request->buffer_.assign(length, 0);
+  request->outputLength_ = length;
+  PIRP irp = request->irp_;
+  irp->AssociatedIrp.SystemBuffer = length ? request->buffer_.data() : nullptr;
+  irp->UserBuffer = irp->AssociatedIrp.SystemBuffer;
+  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
+  next->Parameters.Read.Length = length;
+  next->Parameters.Read.ByteOffset.QuadPart = offset;
+  Send(top, *request);
+  return request;
+}
+
+std::unique_ptr<Request> Bench::SendWrite(Handle handle, const std::vector<UCHAR>& data,
+                                          LONGLONG offset) {
+  PDEVICE_OBJECT top = handle.file->DeviceObject;
+  auto request = MakeRequest(top, IRP_MJ_WRITE, 0, handle.file);
+  request->buffer_ = data;
+  request->outputLength_ = 0;
+  PIRP irp = request->irp_;
+  irp->AssociatedIrp.SystemBuffer = data.empty() ? nullptr : request->buffer_.data();
+  irp->UserBuffer = irp->AssociatedIrp.SystemBuffer;
+  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
+  next->Parameters.Write.Length = static_cast<ULONG>(data.size());
+  next->Parameters.Write.ByteOffset.QuadPart = offset;
+  Send(top, *request);
+  return request;
+}
+
+Result Bench::Read(Handle handle, ULONG length, LONGLONG offset) {
+  auto request = SendRead(handle, length, offset);
+  request->Wait();
+  return {request->Status(), request->Information(), request->Output()};
+}
+
+Result Bench::Write(Handle handle, const std::vector<UCHAR>& data, LONGLONG offset) {
+  auto request = SendWrite(handle, data, offset);
+  request->Wait();
+  return {request->Status(), request->Information(), {}};
+}
+
+void Bench::TickTimers() { kernel::TickIoTimers(); }
+void Bench::DrainWorkItems() { kernel::DrainWorkQueue(); }
+
+std::vector<std::u16string> Bench::EnabledInterfaces(const GUID& interfaceClass) const {
+  std::vector<std::u16string> links;
+  for (auto& [link, pdo] : kernel::EnabledInterfaces(interfaceClass)) links.push_back(link);
+  return links;
+}
+
+}  // namespace kernel::bench

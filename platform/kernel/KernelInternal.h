@@ -1,0 +1,51 @@
+// What the parts of the kernel stand-in share among themselves and with the bench; not for
+// drivers.
+#pragma once
+
+#include <string>
+
+#include "platform/kernel/Wdm.h"
+
+namespace kernel::bench {
+class RegisterSpace;
+class PortSpace;
+class Card;
+}  // namespace kernel::bench
+
+namespace kernel {
+
+// A counted pool allocation (may be made to fail), zeroed; and its release.
+void* PoolAllocate(SIZE_T bytes);
+void PoolFree(void* block);
+
+// Notes a fault of the driver under test.
+void RecordFault(const std::string& text);
+
+// The memory range a card decodes, with its register space; ports likewise.
+void AddIoSpace(ULONGLONG physical, ULONG length, bench::RegisterSpace* space, bool failMapping);
+void RemoveIoSpace(bench::RegisterSpace* space);
+void AddPortRange(ULONG base, ULONG length, bench::PortSpace* space);
+void RemovePortRange(bench::PortSpace* space);
+// The card's interrupt line.
+void AddInterruptLine(ULONG vector, bool failConnect);
+void RemoveInterruptLine(ULONG vector);
+// Runs the service routine connected to the line; false when none is connected.
+bool RaiseInterruptLine(ULONG vector);
+
+// Interfaces registered for a bus device are dropped when it goes away.
+void DropInterfacesOf(PDEVICE_OBJECT physicalDevice);
+
+// Runs the started I/O timers once; waits for the work queue to empty.
+void TickIoTimers();
+void DrainWorkQueue();
+
+}  // namespace kernel
+
+#include <utility>
+#include <vector>
+namespace kernel {
+// The top of the device stack a device belongs to.
+PDEVICE_OBJECT TopOfStack(PDEVICE_OBJECT device);
+// Enabled interfaces of a class: link name and bus device.
+std::vector<std::pair<std::u16string, PDEVICE_OBJECT>> EnabledInterfaces(const GUID& guid);
+}  // namespace kernel

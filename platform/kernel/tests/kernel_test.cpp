@@ -1,0 +1,201 @@
+// The kernel stand-in under a small driver of the test's own: completion through a device stack,
+// the device queue with start-I/O and cancel, events with time-outs, the work queue, the I/O
+// timer, and pool failures.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "platform/kernel/Bench.h"
+
+namespace {
+
+using kernel::bench::Bench;
+using kernel::bench::Card;
+using kernel::bench::Handle;
+
+const GUID kToyInterface = {0x01234567, 0x89AB, 0xCDEF, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+// A toy driver: device controls wait in the device queue; start-I/O keeps each request until
+// the test finishes it. Its state is touched by one test thread and the dispatch it calls.
+struct Toy {
+  PDEVICE_OBJECT fdo = nullptr;
+  PDEVICE_OBJECT lower = nullptr;
+  UNICODE_STRING link{};
+  std::vector<PIRP> started;  // in start-I/O order
+  std::vector<PIRP> cancelled;
+  int timerTicks = 0;
+  int work = 0;
+  WORK_QUEUE_ITEM item{};
+};
+Toy* g_toy = nullptr;
+
+NTSTATUS Finish(PIRP irp, NTSTATUS status) {
+  irp->IoStatus.Status = status;
+  IoCompleteRequest(irp, IO_NO_INCREMENT);
+  return status;
+}
+NTSTATUS ToyOpenClose(PDEVICE_OBJECT, PIRP irp) { return Finish(irp, STATUS_SUCCESS); }
+VOID ToyCancel(PDEVICE_OBJECT fdo, PIRP irp) {
+  bool queued = KeRemoveEntryDeviceQueue(&fdo->DeviceQueue, &irp->Tail.Overlay.DeviceQueueEntry);
+  IoReleaseCancelSpinLock(irp->CancelIrql);
+  if (queued) {
+    g_toy->cancelled.push_back(irp);
+    Finish(irp, STATUS_CANCELLED);
+  }
+}
+NTSTATUS ToyControl(PDEVICE_OBJECT fdo, PIRP irp) {
+  IoMarkIrpPending(irp);
+  IoStartPacket(fdo, irp, nullptr, ToyCancel);
+  return STATUS_PENDING;
+}
+VOID ToyStartIo(PDEVICE_OBJECT, PIRP irp) {
+  EXPECT_EQ(KeGetCurrentIrql(), DISPATCH_LEVEL);
+  g_toy->started.push_back(irp);
+}
+NTSTATUS ToyPnp(PDEVICE_OBJECT fdo, PIRP irp) {
+  UCHAR minor = IoGetCurrentIrpStackLocation(irp)->MinorFunction;
+  if (minor == IRP_MN_START_DEVICE) IoSetDeviceInterfaceState(&g_toy->link, TRUE);
+  IoSkipCurrentIrpStackLocation(irp);
+  NTSTATUS status = IoCallDriver(g_toy->lower, irp);
+  if (minor == IRP_MN_REMOVE_DEVICE) {
+    IoSetDeviceInterfaceState(&g_toy->link, FALSE);
+    RtlFreeUnicodeString(&g_toy->link);
+    IoDetachDevice(g_toy->lower);
+    IoDeleteDevice(fdo);
+  }
+  return status;
+}
+VOID ToyTimer(PDEVICE_OBJECT, PVOID) { ++g_toy->timerTicks; }
+NTSTATUS ToyAdd(PDRIVER_OBJECT driver, PDEVICE_OBJECT pdo) {
+  NTSTATUS status = IoCreateDevice(driver, 16, nullptr, FILE_DEVICE_UNKNOWN, 0, FALSE, &g_toy->fdo);
+  if (!NT_SUCCESS(status)) return status;
+  IoInitializeTimer(g_toy->fdo, ToyTimer, nullptr);
+  IoRegisterDeviceInterface(pdo, &kToyInterface, nullptr, &g_toy->link);
+  g_toy->lower = IoAttachDeviceToDeviceStack(g_toy->fdo, pdo);
+  return STATUS_SUCCESS;
+}
+NTSTATUS ToyEntry(PDRIVER_OBJECT driver, PUNICODE_STRING) {
+  driver->DriverExtension->AddDevice = ToyAdd;
+  driver->DriverStartIo = ToyStartIo;
+  driver->MajorFunction[IRP_MJ_CREATE] = ToyOpenClose;
+  driver->MajorFunction[IRP_MJ_CLOSE] = ToyOpenClose;
+  driver->MajorFunction[IRP_MJ_CLEANUP] = ToyOpenClose;
+  driver->MajorFunction[IRP_MJ_DEVICE_CONTROL] = ToyControl;
+  driver->MajorFunction[IRP_MJ_PNP] = ToyPnp;
+  return STATUS_SUCCESS;
+}
+
+class Kernel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kernel::bench::ClearKernelFaults();
+    live_ = kernel::bench::LiveAllocations();
+    g_toy = &toy_;
+    bench_ = std::make_unique<Bench>(ToyEntry);
+    card_ = &bench_->AddCard();
+    ASSERT_EQ(bench_->Plug(*card_), STATUS_SUCCESS);
+    NTSTATUS status;
+    handle_ = bench_->Open(kToyInterface, 0, &status);
+    ASSERT_EQ(status, STATUS_SUCCESS);
+  }
+  void TearDown() override {
+    bench_->Close(handle_);
+    bench_.reset();
+    EXPECT_EQ(kernel::bench::LiveAllocations(), live_);
+    EXPECT_THAT(kernel::bench::KernelFaults(), ::testing::IsEmpty());
+  }
+  // Completes the request start-I/O holds and starts the next, as a driver does.
+  void FinishCurrent(NTSTATUS status) {
+    PIRP irp = toy_.fdo->CurrentIrp;
+    ASSERT_NE(irp, nullptr);
+    IoSetCancelRoutine(irp, nullptr);
+    Finish(irp, status);
+    IoStartNextPacket(toy_.fdo, TRUE);
+  }
+  Toy toy_;
+  std::unique_ptr<Bench> bench_;
+  Card* card_ = nullptr;
+  Handle handle_;
+  long live_ = 0;
+};
+
+TEST_F(Kernel, TheDeviceQueueRunsOneRequestAtATimeInOrderAndCancelsQueuedOnes) {
+  auto first = bench_->SendDeviceControl(handle_, 1, {}, 0);
+  auto second = bench_->SendDeviceControl(handle_, 2, {}, 0);
+  auto third = bench_->SendDeviceControl(handle_, 3, {}, 0);
+  EXPECT_EQ(first->Returned(), STATUS_PENDING);
+  ASSERT_EQ(toy_.started.size(), 1u);
+  EXPECT_EQ(toy_.started[0], first->Irp());
+
+  EXPECT_TRUE(second->Cancel());
+  EXPECT_EQ(second->Status(), STATUS_CANCELLED);
+  EXPECT_FALSE(third->Done());
+
+  FinishCurrent(STATUS_SUCCESS);
+  EXPECT_EQ(first->Status(), STATUS_SUCCESS);
+  ASSERT_EQ(toy_.started.size(), 2u);
+  EXPECT_EQ(toy_.started[1], third->Irp()) << "the cancelled request never starts";
+  FinishCurrent(STATUS_UNSUCCESSFUL);
+  EXPECT_EQ(third->Status(), STATUS_UNSUCCESSFUL);
+  EXPECT_EQ(toy_.fdo->CurrentIrp, nullptr);
+  for (auto* r : {first.get(), second.get(), third.get()}) EXPECT_EQ(r->Completions(), 1);
+}
+
+TEST_F(Kernel, ARequestCompletedWithItsCancelRoutineSetIsNotedAsAFault) {
+  auto request = bench_->SendDeviceControl(handle_, 1, {}, 0);
+  Finish(toy_.fdo->CurrentIrp, STATUS_SUCCESS);  // the cancel routine is still set
+  IoStartNextPacket(toy_.fdo, TRUE);
+  EXPECT_THAT(kernel::bench::KernelFaults(),
+              ::testing::ElementsAre(::testing::HasSubstr("cancel routine")));
+  kernel::bench::ClearKernelFaults();
+}
+
+TEST_F(Kernel, TimersTickOnlyWhileStartedAndWorkItemsRunOnTheWorkerThread) {
+  bench_->TickTimers();
+  EXPECT_EQ(toy_.timerTicks, 0);
+  IoStartTimer(toy_.fdo);
+  bench_->TickTimers();
+  bench_->TickTimers();
+  IoStopTimer(toy_.fdo);
+  bench_->TickTimers();
+  EXPECT_EQ(toy_.timerTicks, 2);
+
+  std::atomic<int> ran{0};
+  ExInitializeWorkItem(&toy_.item, [](PVOID p) { ++*static_cast<std::atomic<int>*>(p); }, &ran);
+  ExQueueWorkItem(&toy_.item, DelayedWorkQueue);
+  bench_->DrainWorkItems();
+  EXPECT_EQ(ran.load(), 1);
+}
+
+TEST(KernelEvents, NotificationStaysSignalledSynchronizationResetsAndTimeOutsExpire) {
+  KEVENT notification, synchronization;
+  KeInitializeEvent(&notification, NotificationEvent, TRUE);
+  KeInitializeEvent(&synchronization, SynchronizationEvent, TRUE);
+  LARGE_INTEGER none;
+  none.QuadPart = 0;
+  LARGE_INTEGER brief;
+  brief.QuadPart = -10 * 1000;  // 1 ms
+  EXPECT_EQ(KeWaitForSingleObject(&notification, Executive, KernelMode, FALSE, &none), STATUS_SUCCESS);
+  EXPECT_EQ(KeWaitForSingleObject(&notification, Executive, KernelMode, FALSE, &none), STATUS_SUCCESS);
+  EXPECT_EQ(KeWaitForSingleObject(&synchronization, Executive, KernelMode, FALSE, &none), STATUS_SUCCESS);
+  EXPECT_EQ(KeWaitForSingleObject(&synchronization, Executive, KernelMode, FALSE, &brief), STATUS_TIMEOUT);
+}
+
+TEST(KernelPool, TheChosenAllocationFailsAndNoOther) {
+  kernel::bench::FailNthAllocation(2);
+  PVOID a = ExAllocatePoolWithTag(NonPagedPool, 8, 0);
+  PVOID b = ExAllocatePoolWithTag(NonPagedPool, 8, 0);
+  PVOID c = ExAllocatePoolWithTag(NonPagedPool, 8, 0);
+  EXPECT_NE(a, nullptr);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_NE(c, nullptr);
+  EXPECT_TRUE(kernel::bench::PlannedFailureHappened());
+  EXPECT_EQ(kernel::bench::AllocationCount(), 3u);
+  ExFreePool(a);
+  ExFreePool(c);
+  kernel::bench::ResetPoolFailures();
+}
+
+}  // namespace
