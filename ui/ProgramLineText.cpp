@@ -1,0 +1,150 @@
+// The program line text and the rows of the program list.
+#include "ui/ProgramLineText.h"
+
+#include <charconv>
+#include <cstdio>
+#include <utility>
+
+#include "core/SysParam.h"
+
+CProgramLines g_ProgramLines;
+
+namespace {
+
+// "%.2f" and "%d" as the C locale writes them, whatever locale the process runs in.
+void AppendNumber(std::string& text, double value) {
+  char buffer[400];  // room for the largest double written out in full
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+  text.append(buffer, end);
+}
+
+void AppendNumber(std::string& text, int value) {
+  char buffer[16];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  text.append(buffer, end);
+}
+
+enum class LineKind { kNone, kPointToPoint, kLinear, kHome, kOutput };
+
+LineKind KindOf(std::int32_t code) {
+  switch (code) {
+    case CODE_CON_PMOVE1: case CODE_FAST_PMOVE1:
+    case CODE_CON_PMOVE2: case CODE_FAST_PMOVE2:
+    case CODE_CON_PMOVE3: case CODE_FAST_PMOVE3:
+    case CODE_CON_PMOVE4: case CODE_FAST_PMOVE4:
+      return LineKind::kPointToPoint;
+    case CODE_CON_LINE2: case CODE_FAST_LINE2:
+    case CODE_CON_LINE3: case CODE_FAST_LINE3:
+    case CODE_CON_LINE4: case CODE_FAST_LINE4:
+      return LineKind::kLinear;
+    case CODE_HOME1:
+      return LineKind::kHome;
+    case CODE_OUTPUT:
+      return LineKind::kOutput;
+    default:
+      return LineKind::kNone;
+  }
+}
+
+// The speed that a line shows for slot k: start-up speed for constant codes, maximum for fast.
+double ShownSpeed(const ProgramStep& step, std::int32_t code, int k) {
+  return (code & CODE_FAST) ? step.dbHighSpd[k] : step.dbLowSpd[k];
+}
+
+}  // namespace
+
+const char* AxisLetter(int axis) {
+  static const char* const kLetters[] = {"X", "Y", "Z", "T", "A", "B", "C", "D"};
+  return axis >= 1 && axis <= 8 ? kLetters[axis - 1] : "";
+}
+
+bool FormatProgramLine(const ProgramStep& step, std::int32_t codeType, std::string& text) {
+  LineKind kind = KindOf(codeType);
+  if (kind == LineKind::kNone) return false;
+  const char* letters[4];
+  for (int k = 0; k < 4; ++k) letters[k] = AxisLetter(step.iAxes[k]);
+
+  std::string line;
+  line.reserve(96);
+  switch (kind) {
+    case LineKind::kPointToPoint:
+    case LineKind::kLinear: {
+      int n = CodeAxisCount(codeType);
+      line = kind == LineKind::kPointToPoint ? "G00" : "G01";
+      for (int k = 0; k < n; ++k) {
+        line.append(" ").append(letters[k]);
+        AppendNumber(line, step.dbDis[k]);
+      }
+      if (kind == LineKind::kPointToPoint) {
+        for (int k = 0; k < n; ++k) {
+          line.append(" F").append(letters[k]);
+          AppendNumber(line, ShownSpeed(step, codeType, k));
+        }
+      } else {
+        line.append(" F");
+        AppendNumber(line, ShownSpeed(step, codeType, 0));
+      }
+      break;
+    }
+    case LineKind::kHome:
+      line.append("G29 ").append(letters[0]).append("00");
+      break;
+    case LineKind::kOutput:
+      line = "M09 C";
+      AppendNumber(line, step.iAxes[0]);
+      line.append(" P");
+      AppendNumber(line, step.iAxes[1]);
+      line.append(" S");
+      AppendNumber(line, step.iAxes[2]);
+      break;
+    case LineKind::kNone:
+      break;
+  }
+  line.append(" M");
+  AppendNumber(line, step.dbDelayTime);
+  text = std::move(line);
+  return true;
+}
+
+std::string ProgramRowText(const ProgramStep& step, std::int32_t codeType) {
+  std::string text;
+  if (FormatProgramLine(step, codeType, text)) return text;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(codeType));
+  if (g_nLangVer == 1) return std::string("(代码 ") + hex + "：无行文本)";
+  return std::string("(code ") + hex + ": no line text)";
+}
+
+std::string CProgramLines::GetText(int index) const {
+  if (index < 0 || index >= GetCount()) return std::string();
+  return m_rows[static_cast<std::size_t>(index)];
+}
+
+int CProgramLines::AddString(std::string text) {
+  m_rows.push_back(std::move(text));
+  return GetCount() - 1;
+}
+
+int CProgramLines::InsertString(int index, std::string text) {
+  if (index == -1) index = GetCount();
+  if (index < 0 || index > GetCount()) return -1;
+  m_rows.insert(m_rows.begin() + index, std::move(text));
+  return index;
+}
+
+void CProgramLines::SetString(int index, std::string text) {
+  if (index < 0 || index >= GetCount()) return;
+  m_rows[static_cast<std::size_t>(index)] = std::move(text);
+}
+
+int CProgramLines::DeleteString(int index) {
+  if (index < 0 || index >= GetCount()) return -1;
+  m_rows.erase(m_rows.begin() + index);
+  return GetCount();
+}
+
+void CProgramLines::ResetContent() { std::vector<std::string>().swap(m_rows); }
+
+void AddProgramLineText(std::int32_t codeType) {
+  g_ProgramLines.AddString(ProgramRowText(g_EditStep, codeType));
+}
