@@ -17,6 +17,11 @@ using LANGID = std::uint16_t;
 using HMODULE = void*;
 using HINSTANCE = HMODULE;
 using HWND = struct HWND__*;
+// Pointer-sized words: callback user data, message parameters and results.
+using DWORD_PTR = std::uintptr_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
 using FARPROC = void (*)();
 
 #ifndef TRUE
