@@ -1,0 +1,42 @@
+// Helpers for window tests.
+#include "platform/classlib/TestSupport.h"
+
+#include <QApplication>
+
+namespace classlib {
+
+void EnsureApplicationForTesting() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "vexo-test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);  // lives for the whole run
+  (void)app;
+}
+
+void ProcessEventsForTesting() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+RecordingWindow::RecordingWindow(int width, int height) {
+  EnsureApplicationForTesting();
+  Create("AfxWnd", "test", WS_POPUP | WS_VISIBLE, RECT{100, 100, 100 + width, 100 + height}, nullptr, 0);
+  ProcessEventsForTesting();
+}
+
+int RecordingWindow::CountOf(UINT id, UINT code) const {
+  int n = 0;
+  for (const Command& c : commands) n += (c.id == id && c.code == code) ? 1 : 0;
+  return n;
+}
+
+BOOL RecordingWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The control sees its own notification first; what it keeps never reaches the window.
+  HWND child = reinterpret_cast<HWND>(lParam);
+  LRESULT result = 0;
+  if (IsWindow(child) && child->wnd && child->wnd->OnChildNotify(WM_COMMAND, wParam, lParam, &result)) return TRUE;
+  commands.push_back(Command{LOWORD(wParam), HIWORD(wParam)});
+  return TRUE;
+}
+
+}  // namespace classlib

@@ -1,0 +1,31 @@
+// Helpers for window tests: the one application object, and a top-level window that records
+// the notifications its controls send.
+#pragma once
+
+#include <vector>
+
+#include "platform/classlib/Wnd.h"
+
+namespace classlib {
+
+// Makes the application object on first use (tests run on the offscreen platform).
+void EnsureApplicationForTesting();
+// Handles posted messages and pending events.
+void ProcessEventsForTesting();
+
+// A shown top-level window at a fixed place that records every WM_COMMAND it receives.
+class RecordingWindow : public CWnd {
+ public:
+  struct Command {
+    UINT id;
+    UINT code;
+  };
+  explicit RecordingWindow(int width = 300, int height = 200);
+  std::vector<Command> commands;
+  int CountOf(UINT id, UINT code) const;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+};
+
+}  // namespace classlib

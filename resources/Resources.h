@@ -1,0 +1,7 @@
+// The program's icons and bitmaps, drawn in code. InstallResources makes them loadable by id
+// through the class library; the program calls it once at start, before any window loads one.
+#pragma once
+
+namespace resources {
+void InstallResources();
+}  // namespace resources
