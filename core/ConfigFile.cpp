@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 
 #include "core/InitOrder.h"
@@ -43,6 +45,13 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if ((text[i] | 0x20) != lower[i]) return false;
+  return true;
+}
 
 // The C locale, for conversions that must not follow the process's locale.
 locale_t CLocale() {
@@ -222,7 +231,16 @@ double CConfigFile::ToDouble(std::string_view text) {
     number.push_back(text[i++]);
     for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) number.push_back(text[i]);
   }
-  if (digits == 0) return 0.0;
+  if (digits == 0) {
+    // Infinity and not-a-number, as the writer writes them for values out of range.
+    std::string_view rest = text.substr(i, 3);
+    bool negative = !number.empty() && number[0] == '-';
+    if (number.size() <= 1 && rest.size() == 3 && EqualsIgnoringCase(rest, "inf"))
+      return negative ? -HUGE_VAL : HUGE_VAL;
+    if (number.size() <= 1 && rest.size() == 3 && EqualsIgnoringCase(rest, "nan"))
+      return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
+    return 0.0;
+  }
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;

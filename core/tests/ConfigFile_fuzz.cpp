@@ -143,8 +143,8 @@ class ConfigFileFuzz : public testing::Test {
     ASSERT_EQ(n, LibraryInt(text)) << "value \"" << text << "\"";
     double d = 12345;
     ASSERT_EQ(file.ReadDouble(key, d), 0);
-    // The C library also reads hexadecimal, infinity and not-a-number, which are no decimals.
-    if (text.find_first_of("xXiInN") == std::string::npos) {
+    // The C library also reads hexadecimal numbers, which are no decimals.
+    if (text.find_first_of("xX") == std::string::npos) {
       double library = std::strtod(text.c_str(), nullptr);
       ASSERT_TRUE(d == library || (std::isnan(d) && std::isnan(library)))
           << "value \"" << text << "\": " << d << " against " << library;

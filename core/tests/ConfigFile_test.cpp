@@ -51,6 +51,7 @@ const std::initializer_list<const char*> kSearchLines = {
     "[Half]=.5",
     "[NoExponent]=1e",
     "[Inf]=inf",
+    "[Infx]=in",
     "[Tiny]=1e-400",
     "[Huge]=-1e400",
     "[Last]=9",
@@ -88,7 +89,8 @@ const SearchCase kSearchCases[] = {
     {Op::kInt, "Plus", 0, "8"},
     {Op::kDouble, "Half", 0, "0.5"},
     {Op::kDouble, "NoExponent", 0, "1"},
-    {Op::kDouble, "Inf", 0, "0"},
+    {Op::kDouble, "Inf", 0, "inf"},           // as written for a value out of range
+    {Op::kDouble, "Infx", 0, "0"},
     {Op::kDouble, "Tiny", 0, "0"},
     {Op::kDouble, "Huge", 0, "-inf"},
     {Op::kInt, "Last", 0, "9"},
