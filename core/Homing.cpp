@@ -9,6 +9,7 @@
 #include "core/PositionCheck.h"
 #include "core/StepStarter.h"
 #include "core/SysParam.h"
+#include "core/TickMessageBox.h"
 #include "platform/win32/MessageBox.h"
 
 int g_nHomeState = 0;
@@ -77,7 +78,7 @@ void ShowAxisOriginMsg(int a) {
   }
   char text[128];
   std::snprintf(text, sizeof text, format, a);
-  MessageBox(nullptr, text, nullptr, MB_OK);
+  MotionMessageBox(text, MB_OK);
 }
 
 int HomeOneAxis(const ProgramStep& step) {

@@ -2,6 +2,7 @@
 #include "core/Messages.h"
 
 #include "core/SysParam.h"
+#include "core/TickMessageBox.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
@@ -48,7 +49,7 @@ const char* ErrorMsgText(int n, int language) {
 
 void ShowErrorMsg(int n) {
   const char* text = ErrorMsgText(n, g_nLangVer);
-  if (text != nullptr) MessageBox(nullptr, text, nullptr, MB_OK);
+  if (text != nullptr) MotionMessageBox(text, MB_OK);
 }
 
 int ConfirmSave() {

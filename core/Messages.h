@@ -1,6 +1,7 @@
 // The numbered error messages and the save confirmation, shown in the program's language
 // (g_nLangVer: 0 English, 1 Chinese) in modal boxes. May be called from the GUI thread and from
-// the motion tick; the box blocks the caller until it is answered.
+// the motion tick; the box blocks the caller until it is answered (the tick's boxes are shown on
+// the GUI thread, TickMessageBox.h).
 #pragma once
 
 // The numbered messages.
