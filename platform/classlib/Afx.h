@@ -3,6 +3,7 @@
 
 #include "platform/classlib/AfxString.h"
 #include "platform/classlib/BCMenu.h"
+#include "platform/classlib/BitmapButton.h"
 #include "platform/classlib/Button.h"
 #include "platform/classlib/CRuntime.h"
 #include "platform/classlib/DC.h"

@@ -2,6 +2,8 @@
 #include "platform/classlib/Gdi.h"
 
 #include <QCursor>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <algorithm>
 #include <cstring>
@@ -332,6 +334,19 @@ QFont DefaultGuiFont() {
   font.setPixelSize(12);
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
+}
+
+int EnumFontFamilies(HDC, LPCTSTR face, FONTENUMPROC proc, LPARAM lParam) {
+  if (!proc) return 0;
+  int result = 1;
+  if (!QGuiApplication::instance()) return result;  // no fonts are known before the application
+  const QString wanted = face ? QString::fromUtf8(face) : QString();
+  for (const QString& family : QFontDatabase::families()) {
+    if (face && family.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+    result = proc(family.toUtf8().constData(), lParam);
+    if (result == 0) break;
+  }
+  return result;
 }
 
 void RegisterBitmapResource(UINT id, BitmapProvider provider) { Res().bitmaps[id] = std::move(provider); }

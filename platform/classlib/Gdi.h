@@ -92,6 +92,11 @@ void ResetSysColorsForTesting();
 
 // The font windows draw their text in until another is set.
 QFont DefaultGuiFont();
+// Calls proc with each installed font family of the face name (every family for a null name)
+// until proc returns 0; returns proc's last result, 1 when it was never called (as before the
+// application object exists).
+using FONTENUMPROC = int (*)(LPCTSTR face, LPARAM lParam);
+int EnumFontFamilies(HDC dc, LPCTSTR face, FONTENUMPROC proc, LPARAM lParam);
 
 // Resources by numeric id. A bitmap or icon resource is drawn on demand by its provider; an icon
 // provider receives the requested size (0, 0 for the icon's own size).

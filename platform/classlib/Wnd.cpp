@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -55,6 +56,7 @@ void RegisterBuiltInClasses() {
 // Sends an input message the way the message loop delivers it: the target and its parents may
 // take or change it first.
 void DeliverInput(MSG msg) {
+  if (IsWindow(msg.hwnd) && (msg.hwnd->style & WS_DISABLED)) return;  // a disabled window takes no input
   for (HWND w = msg.hwnd; w; w = w->parent) {
     if (!IsWindow(w)) return;
     if (w->wnd && w->wnd->PreTranslateMessage(&msg)) return;
@@ -437,6 +439,47 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND GetParent(HWND hwnd) { return IsWindow(hwnd) ? hwnd->parent : nullptr; }
+
+HWND GetWindow(HWND hwnd, UINT command) {
+  if (!IsWindow(hwnd)) return nullptr;
+  if (command == GW_CHILD) {
+    for (HWND w : g_order)
+      if (w->parent == hwnd) return w;
+    return nullptr;
+  }
+  if (command != GW_HWNDNEXT) return nullptr;
+  auto at = std::find(g_order.begin(), g_order.end(), hwnd);
+  for (auto it = at == g_order.end() ? at : at + 1; it != g_order.end(); ++it)
+    if ((*it)->parent == hwnd->parent) return *it;
+  return nullptr;
+}
+
+HWND SetParent(HWND hwnd, HWND parent) {
+  if (!IsWindow(hwnd) || (parent && !IsWindow(parent)) || parent == hwnd) return nullptr;
+  HWND old = hwnd->parent;
+  QPoint at = hwnd->widget->pos();
+  hwnd->widget->setParent(parent ? parent->widget : nullptr);
+  hwnd->widget->move(at);
+  hwnd->parent = parent;
+  if (parent) hwnd->style |= WS_CHILD;
+  else hwnd->style &= ~static_cast<DWORD>(WS_CHILD);
+  if (hwnd->style & WS_VISIBLE) hwnd->widget->show();  // a widget given a new parent is hidden
+  return old;
+}
+
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+  char name[96];
+  std::snprintf(name, sizeof name, "Afx:%x:%p:%p:%p", classStyle, static_cast<void*>(cursor),
+                static_cast<void*>(background), static_cast<void*>(icon));
+  if (const WindowClass* known = classlib::FindWindowClass(name)) return known->name.c_str();
+  WindowClass cls;
+  cls.name = name;
+  cls.proc = PlainWindowProc;
+  cls.style = classStyle;
+  cls.background = background;
+  cls.cursor = cursor;
+  return classlib::RegisterWindowClass(cls)->name.c_str();
+}
 
 BOOL IsChild(HWND parent, HWND hwnd) {
   if (!IsWindow(hwnd)) return FALSE;

@@ -15,6 +15,7 @@
 #include "platform/classlib/WindowObject.h"
 
 class CMenu;
+struct CRuntimeClass;
 
 struct CREATESTRUCT {
   DWORD style;
@@ -46,6 +47,17 @@ HWND SetFocus(HWND hwnd);
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetParent(HWND hwnd);
+// GW_CHILD: the first child of the window; GW_HWNDNEXT: the next child of the same parent (in
+// creation order); null when there is none.
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_CHILD = 5;
+HWND GetWindow(HWND hwnd, UINT command);
+// Moves a child window under another parent (null: makes it a top-level window), keeping its
+// place relative to the new parent's origin; returns the old parent.
+HWND SetParent(HWND hwnd, HWND parent);
+// Registers a window class with the class library's default procedure and returns its name.
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                            HICON icon = nullptr);
 BOOL IsChild(HWND parent, HWND hwnd);
 SHORT GetKeyState(int key);
 inline constexpr int VK_LBUTTON = 0x01;
@@ -67,6 +79,8 @@ class CWnd {
   operator HWND() const { return m_hWnd; }
   // The attached object of the handle, or null.
   static CWnd* FromHandle(HWND hwnd);
+  // The object's class for run-time class tests and dynamic creation (RuntimeClass.h).
+  virtual const CRuntimeClass* GetRuntimeClass() const;
 
   // Creation and binding.
   virtual BOOL Create(LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent,

@@ -1,0 +1,35 @@
+// Control bars: their place in the dock site and the idle update message.
+#include "platform/classlib/ControlBar.h"
+
+#include "platform/classlib/FrameWnd.h"
+
+IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+
+CControlBar::~CControlBar() {
+  if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
+}
+
+CSize CControlBar::CalcFixedLayout(BOOL, BOOL) {
+  CRect r;
+  GetWindowRect(&r);
+  return r.Size();
+}
+
+CSize CControlBar::CalcFloatLayout() { return CalcFixedLayout(FALSE, TRUE); }
+
+LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_IDLEUPDATECMDUI) {
+    OnUpdateCmdUI(m_pDockSite, static_cast<BOOL>(wParam));
+    return 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CControlBar::JoinDockSite(CFrameWnd* frame) {
+  if (frame) frame->AddControlBar(this);
+}
+
+void CControlBar::OnDestroy() {
+  if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
+  CWnd::OnDestroy();
+}
