@@ -13,7 +13,7 @@
 #define DRAVO_MAX_CARDS 4
 #define DRAVO_AXES_PER_CARD 4
 
-// Position bookkeeping and saved move of one axis of a card.
+// Position bookkeeping and saved move of one axis of a card; guarded by CardStateMutex.
 struct DravoAxisState {
   LONG positionBase;  // pulses
   LONG loadedTarget;  // pulses
@@ -65,15 +65,22 @@ typedef struct _DRAVO_DEVICE_EXTENSION {
   PHYSICAL_ADDRESS portStart;
   ULONG portLength;
 
-  // Card fields (card registration, self-test, card commands, motion records).
-  LONG cardIndex;   // registration order, 1..4; 0 when not registered
+  // Card fields (card registration, self-test, card commands, motion records), all guarded by
+  // CardStateMutex (Cards.h); the output register is written under OutputMutex besides.
+  LONG cardIndex;   // registration order among the registered cards, 1..4; 0 when not registered
   LONG cardNumber;  // read from the card
   LONG axisCount;   // good axes
-  ULONG outputShadow;  // written under OutputMutex
+  ULONG outputShadow;
   UCHAR untested;
+  UCHAR autoChecked;  // the start's auto check ran: registers mapped, axes counted
   DravoAxisState axes[DRAVO_AXES_PER_CARD];
 
-  // Command lists and transfers (under the device queue, the interrupt lock where connected).
+  // Command lists and transfers. Lists and transfer set-up run one request at a time under the
+  // device queue; while a transfer runs, its fields are touched only inside
+  // SynchronizeWithCard (connectionLock, and the interrupt lock when connected).
+  KSPIN_LOCK connectionLock;  // protects interruptConnected and interruptObject against their
+                              // users while they change (zeroed at add-device: a free lock)
+  PIRP transferIrp;           // interlocked pointer: the request of the running transfer
   PUCHAR readList;
   ULONG readListLength;
   PUCHAR readStartList;
@@ -84,12 +91,13 @@ typedef struct _DRAVO_DEVICE_EXTENSION {
   UCHAR interruptTestMask;
   UCHAR interruptTestValue;
   UCHAR connectPending;
+  UCHAR connectFailedList;  // the list that asked for the interrupt stopped with an error
   PUCHAR transferCursor;
   ULONG transferAvail;
   ULONG transferLength;
   UCHAR transferDirection;  // 0 read, 1 write
   NTSTATUS transferStatus;
-  LONG transferTicks;     // seconds left; -1 when no transfer runs
+  LONG transferTicks;     // interlocked: seconds left; -1 when no transfer runs
   UCHAR timeoutSeconds;   // 10 at creation
   LONG timerStarted;      // interlocked: the I/O timer runs
   UCHAR transferResult[5];  // list header and one data byte

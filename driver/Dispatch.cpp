@@ -80,8 +80,8 @@ NTSTATUS DravoDispatchCreate(PDEVICE_OBJECT fdo, PIRP Irp) {
 NTSTATUS DravoDispatchClose(PDEVICE_OBJECT fdo, PIRP Irp) {
   PDRAVO_DEVICE_EXTENSION dx = ExtensionOf(fdo);
   DebugPrint("Close");
-  DisconnectCardInterrupt(dx);
-  InterlockedDecrement(&dx->openHandles);
+  // Only the last handle lets the interrupt go: requests of other handles may still use it.
+  if (InterlockedDecrement(&dx->openHandles) == 0) DisconnectCardInterrupt(dx);
   return CompleteIrp(Irp, STATUS_SUCCESS, 0);
 }
 
@@ -127,10 +127,7 @@ NTSTATUS CardIoctl(PDRAVO_DEVICE_EXTENSION dx, ULONG code, PVOID buffer, PULONG 
   NTSTATUS status;
   switch (code) {
     case IOCTL_CARD_GET_STATUS:
-      if (CardStatusBlockMemory != NULL)
-        RtlCopyMemory(buffer, CardStatusBlockMemory, sizeof(CardStatusBlock));
-      else
-        RtlZeroMemory(buffer, sizeof(CardStatusBlock));
+      CopyCardStatusBlock(buffer);
       *information = sizeof(CardStatusBlock);
       return STATUS_SUCCESS;
     case IOCTL_CARD_MOVE:

@@ -14,8 +14,7 @@ const GUID CardInterfaceGuid = CARD_INTERFACE_GUID_INIT;
 
 extern "C" NTSTATUS DriverEntry(PDRIVER_OBJECT DriverObject, PUNICODE_STRING RegistryPath) {
   DebugPrintStart("Dravo free");
-  CardCount = 0;
-  StartedCardCount = 0;
+  InitializeCards();  // no card registered, none started
   // Once for the driver: a mutex re-initialised while a card command holds it would be lost.
   ExInitializeFastMutex(&OutputMutex);
   KeInitializeEvent(&OutputEvent, NotificationEvent, FALSE);

@@ -80,7 +80,8 @@ NTSTATUS RetrieveResources(PDRAVO_DEVICE_EXTENSION dx, PCM_RESOURCE_LIST list) {
         if (gotMemory) break;  // the first range only
         gotMemory = TRUE;
         SetFlag(&dx->hasRegisterMemory, TRUE);
-        dx->registerPhysical = d->u.Memory.Start;
+        // Member by member: descriptors are packed to 4 bytes, the address may sit unaligned.
+        dx->registerPhysical.QuadPart = d->u.Memory.Start.QuadPart;
         dx->registerLength = d->u.Memory.Length;
         dx->DmcRegisterPortNeedsMapping = 1;
         DebugPrint("RetrieveResources: Memory %L Length %d", d->u.Memory.Start.QuadPart,
@@ -90,7 +91,7 @@ NTSTATUS RetrieveResources(PDRAVO_DEVICE_EXTENSION dx, PCM_RESOURCE_LIST list) {
         // Not mapped; recorded so that port access can be kept to the card's own range.
         if (!dx->portFound) {
           dx->portFound = 1;
-          dx->portStart = d->u.Port.Start;
+          dx->portStart.QuadPart = d->u.Port.Start.QuadPart;
           dx->portLength = d->u.Port.Length;
         }
         break;
@@ -119,8 +120,9 @@ NTSTATUS StartDevice(PDRAVO_DEVICE_EXTENSION dx, PCM_RESOURCE_LIST translated) {
   DebugPrint("DmcRegisterPortNeedsMapping is %d,CardRegBaseAddr is %x",
              dx->DmcRegisterPortNeedsMapping, (ULONG)(ULONG_PTR)base);
 
-  // A card stopped earlier left the table at its stop; it enters it again here.
-  if (dx->cardIndex == 0) RegisterCard(dx);
+  // A card stopped earlier left the table at its stop; it enters it again here (a card still in
+  // the table since add-device is not entered twice).
+  RegisterCard(dx);
   CardAutoCheck(dx);
   BuildAxisTable();
   SetFlag(&dx->started, TRUE);
@@ -131,6 +133,9 @@ VOID StopDevice(PDRAVO_DEVICE_EXTENSION dx) {
   DebugPrint("StopDevice");
   if (!FlagIsSet(&dx->started)) return;
   SetFlag(&dx->started, FALSE);
+  // Out of the card table first, so that no caller of another card reaches these registers.
+  UnregisterCard(dx);
+  DisconnectCardInterrupt(dx);  // before the unmap: the service routine reads the registers
   if (dx->DmcRegisterPortNeedsMapping && dx->CardRegBaseAddr != NULL)
     MmUnmapIoSpace(dx->CardRegBaseAddr, dx->registerLength);
   dx->CardRegBaseAddr = NULL;
@@ -138,8 +143,6 @@ VOID StopDevice(PDRAVO_DEVICE_EXTENSION dx) {
     MmUnmapIoSpace(dx->secondBase, dx->secondLength);
     dx->secondBase = NULL;
   }
-  DisconnectCardInterrupt(dx);
-  UnregisterCard(dx);
 }
 
 // Disables I/O and, on a started card, waits until every holder of the usage lock has let go,

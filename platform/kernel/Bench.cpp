@@ -2,6 +2,7 @@
 // device, over the kernel stand-in of this folder.
 #include "platform/kernel/Bench.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -69,6 +70,46 @@ void LogDevice::Append(const UCHAR* bytes, ULONG length) {
 void LogDevice::CountOpen() {
   std::lock_guard<std::mutex> lock(mutex_);
   ++opens_;
+}
+void LogDevice::CountAttempt() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++attempts_;
+}
+int LogDevice::OpenAttempts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return attempts_;
+}
+void LogDevice::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  records_.clear();
+  opens_ = 0;
+  attempts_ = 0;
+}
+std::vector<LogEntry> LogDevice::Entries() const {
+  std::vector<LogEntry> entries;
+  for (const std::vector<UCHAR>& r : Records()) {
+    LogEntry e{};
+    entries.push_back(e);
+    if (r.size() < 18) continue;
+    int* fields[] = {&e.year,   &e.month,  &e.day,          &e.hour,
+                     &e.minute, &e.second, &e.milliseconds, &e.weekday};
+    for (size_t i = 0; i < 8; ++i) *fields[i] = static_cast<int16_t>(r[2 * i] | r[2 * i + 1] << 8);
+    // The name and the message, each ending with its NUL, fill the rest exactly.
+    auto nameEnd = std::find(r.begin() + 16, r.end(), 0);
+    if (nameEnd == r.end()) continue;
+    auto messageEnd = std::find(nameEnd + 1, r.end(), 0);
+    if (messageEnd == r.end()) continue;
+    e.driver.assign(r.begin() + 16, nameEnd);
+    e.message.assign(nameEnd + 1, messageEnd);
+    e.wellFormed = messageEnd + 1 == r.end();
+    entries.back() = e;
+  }
+  return entries;
+}
+std::vector<std::string> LogDevice::Messages() const {
+  std::vector<std::string> messages;
+  for (const LogEntry& e : Entries()) messages.push_back(e.message);
+  return messages;
 }
 LogDevice& TheLogDevice() {
   static LogDevice device;
@@ -203,10 +244,9 @@ NTSTATUS Request::Completed(PDEVICE_OBJECT, PIRP irp, PVOID context) {
   request->status_ = irp->IoStatus.Status;
   request->information_ = irp->IoStatus.Information;
   request->completions_.fetch_add(1);
-  {
-    std::lock_guard<std::mutex> lock(request->mutex_);
-    request->done_ = true;
-  }
+  // Announced under the lock: a waiter that sees done_ may destroy the request at once.
+  std::lock_guard<std::mutex> lock(request->mutex_);
+  request->done_ = true;
   request->doneCv_.notify_all();
   return STATUS_MORE_PROCESSING_REQUIRED;
 }

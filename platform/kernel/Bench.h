@@ -193,21 +193,40 @@ struct Result {
 
 // ---- the outside log device ----------------------------------------------------------------
 
+// One record as a driver's log channel writes it: the time (UTC), the driver's name and the
+// message; wellFormed is false when the record did not have that shape.
+struct LogEntry {
+  int year, month, day, hour, minute, second, milliseconds, weekday;
+  std::string driver;
+  std::string message;
+  bool wellFormed;
+};
+
 // Records written to the log device, one per write.
 class LogDevice {
  public:
   void SetPresent(bool present);
   bool Present() const;
   std::vector<std::vector<UCHAR>> Records() const;
+  // The records read as time, driver name and message.
+  std::vector<LogEntry> Entries() const;
+  // The messages alone, oldest first.
+  std::vector<std::string> Messages() const;
+  // Successful opens, and every open tried (present or not).
   int Opens() const;
+  int OpenAttempts() const;
+  // Forgets the records and counts (the device stays as present as it was).
+  void Clear();
   // Appends one record (the kernel's file write).
   void Append(const UCHAR* bytes, ULONG length);
   void CountOpen();
+  void CountAttempt();
 
  private:
   mutable std::mutex mutex_;  // protects the fields below
   bool present_ = true;
   int opens_ = 0;
+  int attempts_ = 0;
   std::vector<std::vector<UCHAR>> records_;
 };
 LogDevice& TheLogDevice();

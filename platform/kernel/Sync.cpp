@@ -195,6 +195,12 @@ void SignalDispatcherObject(DISPATCHER_HEADER* header) {
   header->SignalState = 1;
   g_dispatcherChanged.notify_all();
 }
+bool SignalDispatcherObjectAndRelease(DISPATCHER_HEADER* header, LONG* references) {
+  std::lock_guard<std::mutex> lock(g_dispatcher);
+  header->SignalState = 1;
+  g_dispatcherChanged.notify_all();
+  return InterlockedDecrement(references) == 0;
+}
 }  // namespace kernel
 
 // ---- lists ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 namespace kernel {
 void SignalDispatcherObject(DISPATCHER_HEADER* header);
+bool SignalDispatcherObjectAndRelease(DISPATCHER_HEADER* header, LONG* references);
 }
 
 struct KTHREAD {
@@ -61,9 +62,11 @@ void Release(PKTHREAD thread) {
   if (InterlockedDecrement(&thread->references) == 0) kernel::PoolFree(thread);
 }
 
+// Signals the thread object and drops the running thread's reference in one step, so that a
+// waiter that wakes and drops the last reference frees an object the thread no longer touches.
 void EndThread(PKTHREAD thread) {
-  kernel::SignalDispatcherObject(&thread->Header);
-  Release(thread);
+  if (kernel::SignalDispatcherObjectAndRelease(&thread->Header, &thread->references))
+    kernel::PoolFree(thread);
 }
 
 void* ThreadMain(void* argument) {
@@ -154,6 +157,7 @@ NTSTATUS ZwCreateFile(PHANDLE fileHandle, ACCESS_MASK, POBJECT_ATTRIBUTES attrib
                       ULONG, PVOID, ULONG) {
   *fileHandle = nullptr;
   kernel::bench::LogDevice& log = kernel::bench::TheLogDevice();
+  log.CountAttempt();
   bool named = attributes && attributes->ObjectName &&
                SameNameIgnoringCase(attributes->ObjectName, u"\\Device\\KTXDebugPrint");
   if (!named || !log.Present() || disposition != FILE_OPEN) {

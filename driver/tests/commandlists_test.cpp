@@ -1,0 +1,340 @@
+// Register command lists and transfers through the device queue: the interpreter as a table of
+// byte lists, the interrupt connection, read and write transfers with their time-outs, cleanup,
+// and cancel racing every stage of a request.
+#include <atomic>
+#include <random>
+
+#include "DriverBench.h"
+#include "driver/CommandLists.h"
+
+namespace drivertest {
+namespace {
+
+Bytes Header(int error, int position) {
+  return {UCHAR(error), UCHAR(error >> 8), UCHAR(position), UCHAR(position >> 8)};
+}
+Bytes Cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class CommandListTest : public DriverTest {
+ protected:
+  Card& Start(CardConfig config = {}) {
+    card_ = &Plugged(config);
+    own_ = &Open(*card_);
+    h_ = *own_;
+    return *card_;
+  }
+  Result Run(const Bytes& list, ULONG out) { return B().DeviceControl(h_, IOCTL_RUN_COMMANDS, list, out); }
+  Result Store(ULONG code, const Bytes& list) { return B().DeviceControl(h_, code, list, 0); }
+  void Connect() {
+    Result r = Run({KTXIO_IRQ_CONNECT, 0x05, 0xFF, 0x00}, 4);
+    ASSERT_EQ(r.status, STATUS_SUCCESS);
+    ASSERT_EQ(r.output, Header(0, 0));
+    ASSERT_EQ(kernel::bench::LiveInterrupts(), 1);
+  }
+  UCHAR Reg(ULONG offset) { return card_->Registers().Read8(offset); }
+  void SetReg(ULONG offset, UCHAR value) { card_->Registers().Write8(offset, value); }
+  void Tick(int seconds) {
+    for (int i = 0; i < seconds; ++i) B().TickTimers();
+  }
+
+  Card* card_ = nullptr;
+  Handle* own_ = nullptr;  // the fixture's entry, closed at the end unless a test closes it
+  Handle h_;
+};
+
+// ---- the interpreter -------------------------------------------------------------------------
+
+struct ListCase {
+  const char* what;
+  Bytes list;
+  ULONG out;
+  NTSTATUS status;
+  Bytes output;
+};
+
+TEST_F(CommandListTest, ListsRunAsTheTableSays) {
+  const ListCase cases[] = {
+      {"write", {3, 5, 0xFF, 4, 5}, 5, STATUS_SUCCESS, Cat(Header(0, 0), {0xFF})},
+      {"or and xor", {3, 6, 0xF0, 0, 6, 0x0F, 4, 6, 1, 6, 0x3C, 4, 6, 2, 6, 0xFF, 4, 6}, 7,
+       STATUS_SUCCESS, Cat(Header(0, 0), {0xFF, 0x3C, 0xC3})},
+      {"empty list", {}, 4, STATUS_SUCCESS, Header(0, 0)},
+      {"delays and timeout", {5, 0, 5, 60, 9, 3}, 4, STATUS_SUCCESS, Header(0, 0)},
+      {"writes then reads", {6, 7, 3, 0, 1, 2, 3, 7, 7, 2, 1}, 6, STATUS_SUCCESS,
+       Cat(Header(0, 0), {3, 3})},
+      {"operand beyond the end", {3, 5}, 4, STATUS_UNSUCCESSFUL, Header(2, 1)},
+      {"opcode alone", {3, 5, 1, 4}, 4, STATUS_UNSUCCESSFUL, Header(2, 3)},
+      {"data byte beyond the end", {6, 8, 3, 0, 0xAA, 0xBB}, 4, STATUS_UNSUCCESSFUL, Header(2, 5)},
+      {"delay 61", {5, 61}, 4, STATUS_UNSUCCESSFUL, Header(11, 1)},
+      {"writes delay 61", {6, 5, 1, 61, 0xAA}, 4, STATUS_UNSUCCESSFUL, Header(11, 3)},
+      {"reads delay 61", {7, 5, 1, 61}, 4, STATUS_UNSUCCESSFUL, Header(11, 3)},
+      {"opcode 12", {12}, 4, STATUS_UNSUCCESSFUL, Header(1, 0)},
+      {"opcode 63 after a command", {3, 5, 1, 63}, 4, STATUS_UNSUCCESSFUL, Header(1, 3)},
+      {"opcode 0x40", {0x40}, 4, STATUS_UNSUCCESSFUL, Header(13, 0)},
+      {"opcode 0xFF", {0xFF, 0, 0}, 4, STATUS_UNSUCCESSFUL, Header(13, 0)},
+      {"read with no room", {4, 5}, 4, STATUS_UNSUCCESSFUL, Header(3, 1)},
+      {"reads past the room", {3, 5, 9, 7, 5, 3, 0}, 6, STATUS_UNSUCCESSFUL,
+       Cat(Header(3, 6), {9, 9})},
+      {"next byte with no transfer", {11, 5}, 4, STATUS_UNSUCCESSFUL, Header(9, 1)},
+      {"write next with no transfer", {10, 5}, 4, STATUS_UNSUCCESSFUL, Header(9, 1)},
+      {"value outside the mask", {8, 5, 0x0F, 0x10}, 4, STATUS_UNSUCCESSFUL, Header(7, 3)},
+      {"no header in 3 bytes", {3, 5, 0x42, 4, 5, 4, 5, 4, 5}, 3, STATUS_SUCCESS,
+       {0x42, 0x42, 0x42}},
+      {"a fourth read in 3 bytes", {4, 5, 4, 5, 4, 5, 4, 5}, 3, STATUS_UNSUCCESSFUL,
+       {0x42, 0x42, 0x42}},
+      {"error with no output", {12}, 0, STATUS_UNSUCCESSFUL, {}},
+  };
+  Start();
+  for (const ListCase& c : cases) {
+    Result r = Run(c.list, c.out);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.information, c.output.size()) << c.what;
+    EXPECT_EQ(r.output, c.output) << c.what;
+  }
+}
+
+TEST_F(CommandListTest, WritesRegistersAndLeavesThemOnAnError) {
+  Start();
+  EXPECT_EQ(Run({3, 5, 0xFF}, 4).output, Header(0, 0));
+  EXPECT_EQ(Reg(5), 0xFF);
+  // A WRITES whose data runs past the end writes nothing; the commands before it stand.
+  Run({3, 8, 0x11, 6, 9, 2, 0, 0xAA}, 4);
+  EXPECT_EQ(Reg(8), 0x11);
+  EXPECT_EQ(Reg(9), 0);
+}
+
+TEST_F(CommandListTest, RegistersOutsideTheWindowReadZeroAndAreNotWritten) {
+  CardConfig small;
+  small.memoryLength = 0x10;
+  Start(small);
+  Result r = Run({3, 0x20, 0x55, 4, 0x20, 0, 0x30, 1, 4, 0x0F}, 6);
+  EXPECT_EQ(r.status, STATUS_SUCCESS);
+  EXPECT_EQ(r.output, Cat(Header(0, 0), {0, Reg(0x0F)}));
+  // The fixture checks that no access went outside the mapped registers.
+  EXPECT_EQ(Run({8, 0x10, 0xFF, 0}, 4).output, Header(6, 3));
+}
+
+TEST_F(CommandListTest, InterruptConnectNeedsTheInterruptResource) {
+  CardConfig none;
+  none.hasInterrupt = false;
+  none.hasPort = false;  // keeps the memory descriptor first in the resource list
+  Start(none);
+  Result r = Run({8, 5, 0xFF, 0}, 4);
+  EXPECT_EQ(r.status, STATUS_UNSUCCESSFUL);
+  EXPECT_EQ(r.output, Header(4, 3));
+  EXPECT_EQ(kernel::bench::LiveInterrupts(), 0);
+}
+
+// ---- the interrupt -------------------------------------------------------------------------
+
+TEST_F(CommandListTest, ConnectedInterruptIsClaimedWhenTheTestRegisterMatches) {
+  Card& card = Start();
+  EXPECT_FALSE(card.RaiseInterrupt());  // nothing connected yet
+  SetReg(5, 0x00);
+  ASSERT_EQ(Run({8, 5, 0x0C, 0x04}, 4).output, Header(0, 0));
+  EXPECT_FALSE(card.RaiseInterrupt());
+  SetReg(5, 0xF7);  // masked: 0x04
+  EXPECT_TRUE(card.RaiseInterrupt());
+  // A second connection replaces the first and takes the new test.
+  ASSERT_EQ(Run({8, 6, 0xFF, 0x01}, 4).output, Header(0, 0));
+  EXPECT_EQ(kernel::bench::LiveInterrupts(), 1);
+  EXPECT_FALSE(card.RaiseInterrupt());
+  SetReg(6, 0x01);
+  EXPECT_TRUE(card.RaiseInterrupt());
+}
+
+TEST_F(CommandListTest, FailedConnectionIsErrorEightInTheHeader) {
+  CardConfig failing;
+  failing.failInterruptConnect = true;
+  Start(failing);
+  Result r = Run({8, 5, 0xFF, 0, 3, 5, 0x21}, 4);
+  EXPECT_FALSE(NT_SUCCESS(r.status));
+  EXPECT_EQ(r.output, Header(8, 0));
+  EXPECT_EQ(Reg(5), 0x21);  // the list went on after asking for the interrupt
+  EXPECT_EQ(kernel::bench::LiveInterrupts(), 0);
+}
+
+TEST_F(CommandListTest, ListErrorAfterTheConnectionStillFails) {
+  Start();
+  Result r = Run({8, 5, 0xFF, 0, 12}, 4);
+  EXPECT_EQ(r.status, STATUS_UNSUCCESSFUL);
+  EXPECT_EQ(r.output, Header(1, 4));
+  EXPECT_EQ(kernel::bench::LiveInterrupts(), 1);
+}
+
+TEST_F(CommandListTest, OnlyTheLastCloseDisconnects) {
+  Card& card = Start();
+  Handle& second = Open(card);
+  Connect();
+  B().Close(second);
+  EXPECT_EQ(kernel::bench::LiveInterrupts(), 1);
+  B().Close(*own_);
+  EXPECT_EQ(kernel::bench::LiveInterrupts(), 0);
+}
+
+// ---- transfers -------------------------------------------------------------------------------
+
+TEST_F(CommandListTest, TransfersNeedAStoredListAndTheInterrupt) {
+  Start();
+  EXPECT_EQ(B().Read(h_, 4).status, STATUS_INVALID_DEVICE_REQUEST);
+  ASSERT_EQ(Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0}).status, STATUS_SUCCESS);
+  ASSERT_EQ(Store(IOCTL_STORE_CMDS_FOR_WRITE, {4, 0}).status, STATUS_SUCCESS);
+  EXPECT_EQ(B().Read(h_, 4).status, STATUS_INVALID_DEVICE_REQUEST);
+  EXPECT_EQ(B().Write(h_, {1, 2}).status, STATUS_INVALID_DEVICE_REQUEST);
+  EXPECT_EQ(Store(IOCTL_STORE_CMDS_FOR_READ_START, {}).status, STATUS_INVALID_PARAMETER);
+}
+
+TEST_F(CommandListTest, ReadRunsItsStartListAndTimesOut) {
+  Start();
+  Connect();
+  SetReg(5, 0xA5);
+  SetReg(6, 0x5A);
+  SetReg(7, 0x77);
+  ASSERT_EQ(Run({9, 3}, 4).status, STATUS_SUCCESS);  // 3 seconds
+  Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0});
+  Store(IOCTL_STORE_CMDS_FOR_READ_START, {11, 5, 11, 6, 4, 7});
+  auto read = B().SendRead(h_, 4);
+  EXPECT_EQ(read->Returned(), STATUS_PENDING);
+  Tick(2);
+  EXPECT_FALSE(read->Done());
+  Tick(1);
+  ASSERT_TRUE(read->Wait());
+  EXPECT_EQ(read->Status(), STATUS_NO_MEDIA_IN_DEVICE);
+  EXPECT_EQ(read->Output(), (Bytes{0xA5, 0x5A}));  // what the start list moved
+  Result result = B().DeviceControl(h_, IOCTL_GET_TRANSFER_RESULT, {}, 10);
+  EXPECT_EQ(result.status, STATUS_SUCCESS);
+  EXPECT_EQ(result.output, Cat(Header(0, 0), {0x77, 0}));
+  EXPECT_EQ(B().DeviceControl(h_, IOCTL_GET_TRANSFER_RESULT, {}, 3).output, (Bytes{0, 0, 0}));
+  EXPECT_EQ(read->Completions(), 1);
+}
+
+TEST_F(CommandListTest, TimeOutsOfReadAndWrite) {
+  struct Case {
+    const char* what;
+    UCHAR seconds;
+    bool write;
+    int ticks;
+  } cases[] = {{"read, none set", 0, false, 10},
+               {"read, 2 s", 2, false, 2},
+               {"write, none set", 0, true, 1},
+               {"write, 2 s", 2, true, 3}};
+  Start();
+  Connect();
+  Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0});
+  Store(IOCTL_STORE_CMDS_FOR_WRITE, {10, 9});
+  for (const Case& c : cases) {
+    Run({9, c.seconds}, 4);
+    auto r = c.write ? B().SendWrite(h_, {0x31, 0x32}) : B().SendRead(h_, 2);
+    Tick(c.ticks - 1);
+    EXPECT_FALSE(r->Done()) << c.what;
+    Tick(1);
+    ASSERT_TRUE(r->Wait()) << c.what;
+    EXPECT_EQ(r->Status(), STATUS_NO_MEDIA_IN_DEVICE) << c.what;
+    EXPECT_EQ(r->Information(), c.write ? 1u : 0u) << c.what;
+  }
+  EXPECT_EQ(Reg(9), 0x31);  // the write list's first byte
+}
+
+TEST_F(CommandListTest, FailingStartListEndsTheTransferAtOnce) {
+  Start();
+  Connect();
+  Store(IOCTL_STORE_CMDS_FOR_WRITE, {10, 9, 10, 9, 10, 9});
+  Result r = B().Write(h_, {1, 2});
+  EXPECT_EQ(r.status, STATUS_UNSUCCESSFUL);
+  EXPECT_EQ(B().DeviceControl(h_, IOCTL_GET_TRANSFER_RESULT, {}, 4).output, Header(10, 5));
+  // Nothing is left running for the timer.
+  Tick(20);
+  EXPECT_EQ(Run({3, 5, 1}, 4).status, STATUS_SUCCESS);
+}
+
+TEST_F(CommandListTest, CleanupCancelsTheQueuedAndTheRunningRequestsOfItsHandle) {
+  Card& card = Start();
+  Handle& other = Open(card);
+  Connect();
+  Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0});
+  auto read = B().SendRead(h_, 4);
+  auto queued = B().SendDeviceControl(h_, IOCTL_RUN_COMMANDS, {3, 5, 1}, 4);
+  auto othersList = B().SendDeviceControl(other, IOCTL_RUN_COMMANDS, {3, 6, 2}, 4);
+  EXPECT_FALSE(queued->Done());
+  EXPECT_EQ(B().Cleanup(h_), STATUS_SUCCESS);
+  ASSERT_TRUE(read->Wait());
+  ASSERT_TRUE(queued->Wait());
+  EXPECT_EQ(read->Status(), STATUS_CANCELLED);
+  EXPECT_EQ(queued->Status(), STATUS_CANCELLED);
+  ASSERT_TRUE(othersList->Wait());
+  EXPECT_EQ(othersList->Status(), STATUS_SUCCESS);
+  EXPECT_EQ(Reg(5), 0);
+  EXPECT_EQ(Reg(6), 2);
+  for (auto* r : {read.get(), queued.get(), othersList.get()}) EXPECT_EQ(r->Completions(), 1);
+}
+
+TEST_F(CommandListTest, CancelledTransferEndsAtTheNextTick) {
+  Start();
+  Connect();
+  Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0});
+  auto read = B().SendRead(h_, 4);
+  auto behind = B().SendDeviceControl(h_, IOCTL_RUN_COMMANDS, {3, 5, 1}, 4);
+  EXPECT_TRUE(read->Cancel());
+  EXPECT_FALSE(read->Done());
+  Tick(1);
+  ASSERT_TRUE(read->Wait());
+  EXPECT_EQ(read->Status(), STATUS_CANCELLED);
+  ASSERT_TRUE(behind->Wait());
+  EXPECT_EQ(behind->Status(), STATUS_SUCCESS);
+}
+
+TEST_F(CommandListTest, StopWaitsForARunningTransfer) {
+  Card& card = Start();
+  Connect();
+  Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0});
+  Run({9, 1}, 4);
+  auto read = B().SendRead(h_, 1);
+  auto stop = B().SendPnp(card, IRP_MN_STOP_DEVICE);
+  ASSERT_TRUE(SomeoneWaitsOn(&Dx(card)->StoppingEvent));
+  EXPECT_FALSE(stop->Done());
+  Tick(1);
+  ASSERT_TRUE(stop->Wait());
+  EXPECT_EQ(read->Status(), STATUS_NO_MEDIA_IN_DEVICE);
+  EXPECT_EQ(kernel::bench::LiveInterrupts(), 0);
+}
+
+// ---- cancel against every stage ------------------------------------------------------------
+
+TEST_F(CommandListTest, CancelAtAnyMomentCompletesEveryRequestOnce) {
+  kernel::bench::SetWaitTimeDivisor(4);
+  Start();
+  std::mt19937 random(7);
+  Bytes slow;
+  for (int i = 0; i < 8; ++i) slow.insert(slow.end(), {KTXIO_DELAY, 60, KTXIO_WRITE, 5, UCHAR(i)});
+  for (int round = 0; round < 150; ++round) {
+    std::vector<std::unique_ptr<Request>> requests;
+    for (int i = 0; i < 4; ++i) {
+      // Now and then a connection, so that the work item's stage is raced too.
+      Bytes list = (random() % 5 == 0) ? Bytes{8, 5, 0xFF, 0} : slow;
+      requests.push_back(B().SendDeviceControl(h_, IOCTL_RUN_COMMANDS, list, 4 + random() % 3));
+    }
+    std::thread canceller([&] {
+      for (auto& r : requests) {
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 300));
+        r->Cancel();
+      }
+    });
+    canceller.join();
+    for (auto& r : requests) {
+      ASSERT_TRUE(r->Wait());
+      EXPECT_EQ(r->Completions(), 1);
+      NTSTATUS s = r->Status();
+      EXPECT_TRUE(s == STATUS_SUCCESS || s == STATUS_CANCELLED || s == STATUS_UNSUCCESSFUL) << s;
+      if (s == STATUS_UNSUCCESSFUL) {
+        EXPECT_EQ(r->Output()[0], KTXIO_ERR_CANCELLED);
+      }
+    }
+  }
+  kernel::bench::SetWaitTimeDivisor(1);
+  EXPECT_EQ(Usage(Dx(*card_)), 1) << "every request released the usage lock";
+}
+
+}  // namespace
+}  // namespace drivertest
