@@ -1,8 +1,14 @@
-// Vexo's entry point. The card libraries were loaded by the card dispatcher before main; this
-// reports which were bound and what the configured model's cards answer.
+// Vexo's entry point. The card libraries were loaded by the card dispatcher before main. Until
+// the operator windows exist, this runs what the motion core offers on its own: it reads the
+// parameter file beside the program (writing a complete one of defaults when it is missing),
+// initialises the cards of the configured model, and reports what was found. Message boxes go
+// to standard error.
 #include <cstdio>
 
 #include "core/CardDispatcher.h"
+#include "core/MotionState.h"
+#include "core/MotionTimer.h"
+#include "core/SysParam.h"
 
 int main() {
   struct {
@@ -14,12 +20,8 @@ int main() {
   for (const auto& lib : libraries)
     std::printf("%s: %s\n", lib.name, lib.module ? "loaded" : "not loaded");
 
-  int axes = g_CardDispatcher.auto_set();
-  int cards = g_CardDispatcher.init_board();
-  if (axes <= 0 || cards <= 0) {
-    std::printf("No card found.\n");
-    return 1;
-  }
-  std::printf("Card(s) = %d,Axis = %d\n", cards, axes);
-  return 0;
+  LoadSysParam();
+  std::printf("Parameters: %s (card model %d)\n", g_strSysParamPath.c_str(), g_nCtrler.load());
+  InitCard();
+  return g_nCardCount > 0 && g_nAxisCount > 0 ? 0 : 1;
 }
