@@ -455,13 +455,8 @@ NTSTATUS Bench::SystemControl(Card& card, UCHAR minor) {
   return request->Status();
 }
 
-Handle Bench::Open(const GUID& interfaceClass, unsigned index, NTSTATUS* status) {
-  auto found = kernel::EnabledInterfaces(interfaceClass);
-  if (index >= found.size()) {
-    if (status) *status = STATUS_OBJECT_NAME_NOT_FOUND;
-    return {};
-  }
-  PDEVICE_OBJECT top = kernel::TopOfStack(found[index].second);
+// Sends a create request for a new file object to the top of a device's stack.
+Handle Bench::CreateOn(PDEVICE_OBJECT top, NTSTATUS* status) {
   auto* file = new FILE_OBJECT{};
   file->Type = 5;
   file->DeviceObject = top;
@@ -476,24 +471,23 @@ Handle Bench::Open(const GUID& interfaceClass, unsigned index, NTSTATUS* status)
   return Handle{file};
 }
 
+Handle Bench::Open(const GUID& interfaceClass, unsigned index, NTSTATUS* status) {
+  auto found = kernel::EnabledInterfaces(interfaceClass);
+  if (index >= found.size()) {
+    if (status) *status = STATUS_OBJECT_NAME_NOT_FOUND;
+    return {};
+  }
+  PDEVICE_OBJECT top = kernel::TopOfStack(found[index].second);
+  return CreateOn(top, status);
+}
+
 Handle Bench::OpenCard(Card& card, NTSTATUS* status) {
   PDEVICE_OBJECT top = card.TopDevice();
   if (top == card.pdo_) {
     if (status) *status = STATUS_NO_SUCH_DEVICE;
     return {};
   }
-  auto* file = new FILE_OBJECT{};
-  file->Type = 5;
-  file->DeviceObject = top;
-  auto request = MakeRequest(top, IRP_MJ_CREATE, 0, file);
-  Send(top, *request);
-  request->Wait();
-  if (status) *status = request->Status();
-  if (!NT_SUCCESS(request->Status())) {
-    delete file;
-    return {};
-  }
-  return Handle{file};
+  return CreateOn(top, status);
 }
 
 Handle Bench::UnopenedHandle(Card& card) {

@@ -303,6 +303,7 @@ class Bench {
   std::unique_ptr<Request> MakeRequest(PDEVICE_OBJECT top, UCHAR major, UCHAR minor,
                                        PFILE_OBJECT file);
   NTSTATUS Send(PDEVICE_OBJECT top, Request& request);
+  Handle CreateOn(PDEVICE_OBJECT top, NTSTATUS* status);
 
   DRIVER_OBJECT driver_{};
   DRIVER_EXTENSION driverExtension_{};
