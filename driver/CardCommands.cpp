@@ -66,6 +66,9 @@ BOOLEAN LookUpAxis(LONG axis, PDRAVO_DEVICE_EXTENSION* card, PLONG axisInCard) {
   if (axis < 1 || axis > TotalAxisCount || axis > DRAVO_MAX_AXES) return FALSE;
   *card = AxisTable[axis - 1].card;
   *axisInCard = AxisTable[axis - 1].axisInCard;
+  // Between a card's self-test and the rebuild of the table the total already counts its axes
+  // while their entries are still empty: such an axis is not there yet.
+  if (*card == NULL || *axisInCard < 1) return FALSE;
   return MappedLength(*card) >= (ULONG)*axisInCard * DRAVO_AXIS_BLOCK;
 }
 
