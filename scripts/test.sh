@@ -13,6 +13,12 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
+# The fuzz loops draw a fresh seed on every run; CI runs them on a fixed one, so that a
+# submission's result does not depend on the draw (set VEXO_FUZZ_SEED to choose another).
+if [ -n "${CI:-}" ]; then
+  export VEXO_FUZZ_SEED=${VEXO_FUZZ_SEED:-20261231}
+fi
+
 status=0
 run() {
   local dir=$1; shift
