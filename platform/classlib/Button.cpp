@@ -1,6 +1,8 @@
 // The "Button" window class of the stand-in class library and its CButton object.
 #include "platform/classlib/Button.h"
 
+#include "platform/classlib/ControlItems.h"
+
 namespace {
 
 struct ButtonData : ControlData {
@@ -36,7 +38,12 @@ void Click(HWND h) {
   switch (Type(h)) {
     case BS_AUTOCHECKBOX: d.check = d.check ? BST_UNCHECKED : BST_CHECKED; break;
     case BS_AUTO3STATE: d.check = (d.check + 1) % 3; break;
-    case BS_AUTORADIOBUTTON: d.check = BST_CHECKED; break;
+    case BS_AUTORADIOBUTTON:
+      d.check = BST_CHECKED;
+      // The other radio buttons of its group go out.
+      for (HWND other : classlib::GroupOf(h))
+        if (other != h && classlib::IsRadioButton(other)) SendMessage(other, BM_SETCHECK, BST_UNCHECKED, 0);
+      break;
     default: break;
   }
   h->widget->update();
@@ -125,6 +132,13 @@ LRESULT ButtonWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   ButtonData& d = Data(h);
   DWORD type = Type(h);
   switch (message) {
+    case WM_CREATE:
+      if (type == BS_GROUPBOX) {
+        // A group box lies under the controls it frames and lets their clicks through.
+        h->widget->lower();
+        h->widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+      }
+      return 0;
     case WM_PAINT: Paint(h); return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_LBUTTONDBLCLK:

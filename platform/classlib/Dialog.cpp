@@ -4,6 +4,10 @@
 #include <QEventLoop>
 #include <map>
 
+#include "platform/classlib/ComboBox.h"
+#include "platform/classlib/ListBox.h"
+#include "platform/classlib/QtMessageQueue.h"
+
 namespace {
 std::map<UINT, DialogTemplate>& Templates() {  // GUI thread only
   static std::map<UINT, DialogTemplate> templates;
@@ -37,36 +41,68 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
                    item.rect.top, item.rect.right - item.rect.left, item.rect.bottom - item.rect.top, m_hWnd,
                    item.id);
   }
-  SendMessage(WM_INITDIALOG, 0, 0);
+  // TRUE from the initialisation: the first control in the tab order takes the focus.
+  if (SendMessage(WM_INITDIALOG, 0, 0) && m_hWnd)
+    if (CWnd* first = GetNextDlgTabItem(nullptr)) first->SetFocus();
   if (m_hWnd && (t->style & WS_VISIBLE)) ShowWindow(SW_SHOW);
   return m_hWnd != nullptr;
 }
 
 int CDialog::DoModal() {
+  m_ended = false;
+  m_result = -1;
+  // The window that owns the dialog takes no input while it runs.
+  HWND owner = m_parent ? m_parent->m_hWnd : nullptr;
+  while (owner && owner->parent) owner = owner->parent;
+  CWnd* ownerWnd = IsWindow(owner) ? CWnd::FromHandle(owner) : nullptr;
   if (!Create(m_templateId, m_parent)) return -1;
-  ShowWindow(SW_SHOW);
+  BOOL ownerWasDisabled = ownerWnd ? ownerWnd->EnableWindow(FALSE) : TRUE;
+  if (!m_ended) ShowWindow(SW_SHOW);
   QEventLoop loop;
   m_loop = &loop;
-  m_result = IDCANCEL;
-  if (m_hWnd) loop.exec();
+  // A quit request of the program ends the dialog with -1, at once when it came before.
+  auto quitRequested = [] {
+    auto queue = classlib::QtMessageQueue::Installed();
+    return queue && queue->QuitRequested();
+  };
+  QTimer quitWatch;
+  QObject::connect(&quitWatch, &QTimer::timeout, &loop, [&] {
+    if (quitRequested()) loop.quit();
+  });
+  quitWatch.start(20);
+  // EndDialog during the initialisation ends the dialog before its loop runs.
+  if (m_hWnd && !m_ended && !quitRequested()) loop.exec();
   m_loop = nullptr;
+  if (ownerWnd && IsWindow(owner) && !ownerWasDisabled) ownerWnd->EnableWindow(TRUE);
   DestroyWindow();
-  return m_result;
+  return m_ended ? m_result : -1;
 }
 
 void CDialog::EndDialog(int result) {
   m_result = result;
+  m_ended = true;
+  // The dialog goes out of sight at once; a modal one is destroyed when its loop has ended
+  // (a handler may still open the next dialog before that).
+  ShowWindow(SW_HIDE);
   if (m_loop) m_loop->quit();
-  else ShowWindow(SW_HIDE);
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
   CDataExchange dx(this, saveAndValidate);
   DoDataExchange(&dx);
-  return TRUE;
+  return dx.m_bFailed ? FALSE : TRUE;
 }
 
 BOOL CDialog::OnInitDialog() {
+  if (const DialogTemplate* t = FindDialogTemplate(m_templateId)) {
+    for (const DialogInitEntry& entry : t->init) {
+      HWND item = GetDlgItemHandle(static_cast<int>(entry.id));
+      if (!item) continue;
+      bool list = item->cls && item->cls->name == "ListBox";
+      for (const std::string& text : entry.strings)
+        ::SendMessage(item, list ? LB_ADDSTRING : CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+  }
   UpdateData(FALSE);
   return TRUE;
 }
@@ -90,6 +126,12 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
     OnCancel();
     return 0;
+  }
+  if (message == WM_SETTEXT && !(GetStyle() & WS_CHILD)) {
+    // A dialog's title follows its text.
+    LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+    if (IsWindow(m_hWnd)) m_hWnd->widget->setWindowTitle(QString::fromUtf8(m_hWnd->text.c_str()));
+    return r;
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,11 @@
 
 namespace classlib {
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TabCtrlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
 namespace {
@@ -51,6 +57,19 @@ void RegisterBuiltInClasses() {
   button.proc = classlib::ButtonWindowProc;
   button.style = CS_DBLCLKS;
   classlib::RegisterWindowClass(button);
+  // The standard controls of dialog templates.
+  const std::pair<const char*, WNDPROC> controls[] = {{"Edit", classlib::EditWindowProc},
+                                                      {"Static", classlib::StaticWindowProc},
+                                                      {"ComboBox", classlib::ComboBoxWindowProc},
+                                                      {"ListBox", classlib::ListBoxWindowProc},
+                                                      {"SysTabControl32", classlib::TabCtrlWindowProc}};
+  for (const auto& [name, proc] : controls) {
+    WindowClass control;
+    control.name = name;
+    control.proc = proc;
+    control.style = CS_DBLCLKS;
+    classlib::RegisterWindowClass(control);
+  }
 }
 
 // Sends an input message the way the message loop delivers it: the target and its parents may
@@ -71,7 +90,18 @@ UINT KeyCode(int qtKey) {
     case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Escape: return VK_ESCAPE;
     case Qt::Key_Tab: return VK_TAB;
-    default: return qtKey >= 0x20 && qtKey < 0x7F ? static_cast<UINT>(qtKey) : 0;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    // Letters and digits have their own codes; other printable keys arrive as characters only,
+    // so that '.' or '(' is never taken for Delete or an arrow key.
+    default:
+      return (qtKey >= '0' && qtKey <= '9') || (qtKey >= 'A' && qtKey <= 'Z') ? static_cast<UINT>(qtKey) : 0;
   }
 }
 
@@ -180,6 +210,16 @@ bool WndWidget::event(QEvent* e) {
       else if (me->button() == Qt::RightButton) mouse(WM_RBUTTONDOWN, me);
       break;
     }
+    case QEvent::Wheel: {
+      // A turn of the wheel: 120 per notch, away from the user positive; the point on screen.
+      auto* we = static_cast<QWheelEvent*>(e);
+      QPoint global = we->globalPosition().toPoint();
+      g_cursor = {global.x(), global.y()};
+      if (int delta = we->angleDelta().y())
+        DeliverInput(MSG{h, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(ButtonFlags(we->buttons())), delta),
+                         MAKELPARAM(global.x(), global.y()), 0, g_cursor});
+      break;
+    }
     case QEvent::Leave:
       if (h->trackLeave) {
         h->trackLeave = false;
@@ -194,8 +234,9 @@ bool WndWidget::event(QEvent* e) {
       bool down = e->type() == QEvent::KeyPress;
       if (vk) DeliverInput(MSG{h, down ? WM_KEYDOWN : WM_KEYUP, vk, 1, 0, g_cursor});
       if (down && IsLiveWindow(h) && !ke->text().isEmpty()) {
-        QByteArray utf8 = ke->text().toUtf8();
-        DeliverInput(MSG{h, WM_CHAR, static_cast<unsigned char>(utf8[0]), 1, 0, g_cursor});
+        // One character message per typed character, carrying its code point.
+        for (char32_t c : ke->text().toUcs4())
+          if (IsLiveWindow(h)) DeliverInput(MSG{h, WM_CHAR, static_cast<WPARAM>(c), 1, 0, g_cursor});
       }
       break;
     }
@@ -642,7 +683,20 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+  // Only a window with bound notifications reads the parameter as a notification head.
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (m_notifyHandlers.empty() || !header) return FALSE;
+  auto it = m_notifyHandlers.find({static_cast<UINT>(header->idFrom), header->code});
+  if (it == m_notifyHandlers.end()) return FALSE;
+  auto handler = it->second;  // the handler may rebind
+  handler(header, result);
+  return TRUE;
+}
+
+void CWnd::OnNotifyControl(UINT id, UINT code, std::function<void(NMHDR*, LRESULT*)> handler) {
+  m_notifyHandlers[{id, code}] = std::move(handler);
+}
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   switch (message) {

@@ -66,6 +66,14 @@ inline constexpr int VK_TAB = 0x09;
 inline constexpr int VK_RETURN = 0x0D;
 inline constexpr int VK_ESCAPE = 0x1B;
 inline constexpr int VK_SPACE = 0x20;
+inline constexpr int VK_BACK = 0x08;
+inline constexpr int VK_END = 0x23;
+inline constexpr int VK_HOME = 0x24;
+inline constexpr int VK_LEFT = 0x25;
+inline constexpr int VK_UP = 0x26;
+inline constexpr int VK_RIGHT = 0x27;
+inline constexpr int VK_DOWN = 0x28;
+inline constexpr int VK_DELETE = 0x2E;
 
 class CWnd {
  public:
@@ -112,6 +120,9 @@ class CWnd {
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // Binds a control notification (BN_CLICKED of control id, for example) to a handler.
   void OnControl(UINT id, UINT code, std::function<void()> handler);
+  // Binds a WM_NOTIFY notification (TCN_SELCHANGE of control id, for example) to a handler,
+  // which may set the message's result.
+  void OnNotifyControl(UINT id, UINT code, std::function<void(NMHDR*, LRESULT*)> handler);
 
   // Window text, state and placement.
   void SetWindowText(LPCTSTR text);
@@ -156,6 +167,20 @@ class CWnd {
   QImage Grab();
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE);
 
+  // Calls on a child control by its id (DialogItems.cpp); nothing happens for a missing id.
+  LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  void SetDlgItemText(int id, LPCTSTR text);
+  int GetDlgItemText(int id, CString& text) const;
+  void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
+  // The control's text as a whole number; *translated tells whether it was one (0 when not).
+  UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+  void CheckDlgButton(int id, UINT check);
+  UINT IsDlgButtonChecked(int id) const;
+  // Checks button check and unchecks the other buttons with ids first..last.
+  void CheckRadioButton(int first, int last, int check);
+  // The id of the first checked button with an id in first..last; 0 when none is checked.
+  int GetCheckedRadioButton(int first, int last) const;
+
  protected:
   // Handlers; the base versions do the window's own handling (Default).
   virtual int OnCreate(LPCREATESTRUCT cs);
@@ -197,6 +222,7 @@ class CWnd {
   friend LRESULT SendMessage(HWND, UINT, WPARAM, LPARAM);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   std::map<std::pair<UINT, UINT>, std::function<void()>> m_controlHandlers;
+  std::map<std::pair<UINT, UINT>, std::function<void(NMHDR*, LRESULT*)>> m_notifyHandlers;
   MSG m_current{};  // the message being handled, for Default
   bool m_owned = false;  // the window was made by Create
 };
