@@ -1,14 +1,17 @@
-# vexo_add_tests(LABEL <label> LIBS <targets...>)
+# vexo_add_tests(LABEL <label> [SUBDIR <folder>] LIBS <targets...>)
 #
-# Builds one GoogleTest executable per tests/*_test.cpp and tests/*_fuzz.cpp file of the calling
-# folder and registers each with CTest. Test executables go to tests/ of the build tree, apart
+# Builds one GoogleTest executable per *_test.cpp and *_fuzz.cpp file in tests/ (or SUBDIR) of the
+# calling folder and registers each with CTest. Test executables go to tests/ of the build tree, apart
 # from bin/, so that a test decides itself which card libraries it loads. Files ending in _fuzz.cpp
 # get the label "fuzz" (short, fixed-time runs), the others the folder's label.
 function(vexo_add_tests)
-  cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SUBDIR" "LIBS" ${ARGN})
+  if(NOT ARG_SUBDIR)
+    set(ARG_SUBDIR tests)
+  endif()
   file(GLOB test_sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_fuzz.cpp)
+       ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SUBDIR}/*_test.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SUBDIR}/*_fuzz.cpp)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix ${folder})
   foreach(source ${test_sources})
