@@ -22,3 +22,13 @@
 #define IDB_LAMP_RED 174    // S Stop
 #define IDB_LAMP_GREEN 175  // Start
 #define IDB_LAMP_GREY 180   // D Stop
+
+// The logo of the display pages when its picture file cannot be loaded, 240 x 120.
+#define IDB_PAGE_LOGO 210
+
+// I/O panel: output buttons (on, off) and signal lamps (red, green, blue for unreadable).
+#define IDB_OUTPUT_ON 187
+#define IDB_OUTPUT_OFF 188
+#define IDB_IO_LAMP_GREEN 191
+#define IDB_IO_LAMP_BLUE 192
+#define IDB_IO_LAMP_RED 193

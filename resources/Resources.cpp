@@ -125,6 +125,22 @@ QImage Lamp(QColor face) {
   return image;
 }
 
+// The pages' built-in logo: a blue band with a stage carriage on its rail.
+QImage PageLogo() {
+  QImage image(240, 120, QImage::Format_RGB32);
+  image.fill(QColor(255, 255, 255));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(30, 70, 150));
+  p.drawRect(QRect(0, 84, 240, 36));
+  p.setBrush(QColor(120, 120, 130));
+  p.drawRect(QRect(20, 64, 200, 10));
+  p.setBrush(QColor(200, 30, 30));
+  p.drawRect(QRect(90, 34, 60, 30));
+  return image;
+}
+
 }  // namespace
 
 namespace resources {
@@ -144,6 +160,8 @@ void InstallResources() {
   RegisterBitmapResource(IDB_LAMP_GREEN, [] { return Lamp(QColor(20, 190, 40)); });
   RegisterBitmapResource(IDB_LAMP_RED, [] { return Lamp(QColor(210, 30, 30)); });
   RegisterBitmapResource(IDB_LAMP_GREY, [] { return Lamp(QColor(150, 150, 150)); });
+  InstallIoPanelResources();
+  RegisterBitmapResource(IDB_PAGE_LOGO, [] { return PageLogo(); });
 }
 
 }  // namespace resources

@@ -4,4 +4,6 @@
 
 namespace resources {
 void InstallResources();
+// The I/O panel's bitmaps; InstallResources installs them too.
+void InstallIoPanelResources();
 }  // namespace resources

@@ -1,0 +1,65 @@
+// The common part of the jog and home setting dialogs: a card combo that picks the group of four
+// axes shown (card 1 axes 1-4, card 2 axes 5-8), rows of four double edits, one column per axis,
+// each row bound to a per-axis parameter array, and a save button that stores the shown card's
+// four axes into the parameters and rewrites sysparam.cfg. Edits of a card that is left without
+// saving are dropped. GUI thread only.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "platform/classlib/ComboBox.h"
+#include "platform/classlib/Dialog.h"
+
+class CAxisGroupSetDlg : public CDialog {
+ public:
+  // One row of edits: the four edit ids (axis columns 1-4) and the parameter array they show.
+  struct Row {
+    int ids[4];
+    std::atomic<double>* param;
+  };
+  // A text of the dialog in English and Chinese; id 0 is the dialog's title.
+  struct Text {
+    int id;
+    const char* eng;
+    const char* chs;
+  };
+
+  // maxSpeedRow: the row whose values are tested against the pulse limit before a save.
+  CAxisGroupSetDlg(UINT templateId, UINT exitId, std::vector<Row> rows, int maxSpeedRow,
+                   std::vector<Text> texts, CWnd* parent);
+
+  // Controls of both templates.
+  static constexpr int kCardCombo = 1148;
+  static constexpr int kSaveButton = 1123;
+  static constexpr int kCaptionFirst = 1310;  // axis letters over the four columns, 1310-1313
+  static constexpr int kRowLabelFirst = 1320;  // row labels, 1320 on
+  static constexpr int kCardLabel = 1330;
+
+  int SelectedCard() const { return m_nCard; }  // 1 or 2
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+
+  // Rows of a dialog beyond its double rows (the home direction): shown from and stored into the
+  // parameters of the axis with index axisIndex (axis number minus one) in column k.
+  virtual void LoadExtra(int /*column*/, int /*axisIndex*/) {}
+  virtual void StoreExtra(int /*column*/, int /*axisIndex*/) {}
+  virtual void ExchangeExtra(CDataExchange* /*dx*/) {}
+
+  CComboBox m_cardCombo;
+
+ private:
+  void OnCardChange();
+  void OnSave();
+  void LoadCard();  // the chosen card's four axes into the edits
+  void SetCardTexts();  // column captions and the save button's text
+
+  std::vector<Row> m_rows;
+  std::vector<Text> m_texts;
+  std::vector<double> m_values;  // row r, column k at r * 4 + k
+  int m_nCard = 1;
+  int m_nMaxSpeedRow;
+  UINT m_exitId;
+};
