@@ -1,0 +1,72 @@
+#include "ui/ProgPage.h"
+
+#include "core/SysParam.h"
+#include "platform/classlib/DataExchange.h"
+#include "platform/classlib/DialogResource.h"
+#include "ui/ProgInputDlg.h"
+
+using classlib::EditText;
+using classlib::LText;
+using classlib::PushButton;
+using classlib::Px;
+
+std::vector<DialogItemTemplate> ProgPageCommonItems(int y) {
+  return {LText("Delay Time", IDC_LBL_DELAY, Px(10, y + 3, 110, 20)),
+          EditText(IDC_PROG_DELAY, Px(130, y, 80, 24)),
+          LText("Second(s)", IDC_LBL_SECONDS, Px(215, y + 3, 70, 20)),
+          LText("Circular Time", IDC_LBL_LOOP, Px(290, y + 3, 95, 20)),
+          EditText(IDC_PROG_LOOP, Px(390, y, 60, 24)),
+          PushButton("Add(&A)", IDC_PROG_STORE, Px(480, y, 110, 26)),
+          PushButton("Exit (&E)", IDC_PROG_EXIT, Px(610, y, 110, 26))};
+}
+
+void FillAxisItems(CComboBox& combo, bool eightAxes) {
+  static const char* const kEnglish[8] = {"X Axis", "Y Axis", "Z Axis", "T Axis",
+                                          "A Axis", "B Axis", "C Axis", "D Axis"};
+  static const char* const kChinese[8] = {"X轴", "Y轴", "Z轴", "T轴", "A轴", "B轴", "C轴", "D轴"};
+  const bool chinese = g_nLangVer == 1;
+  combo.ResetContent();
+  for (int i = 0; i < (eightAxes ? 8 : 4); ++i) combo.AddString(chinese ? kChinese[i] : kEnglish[i]);
+}
+
+namespace {
+
+const char* StoreCaption(int mode, bool chinese) {
+  switch (mode) {
+    case kProgInputModify:
+      return chinese ? "修改(&M)" : "Modify(&M)";
+    case kProgInputInsert:
+      return chinese ? "插入(&I)" : "Insert(&I)";
+    default:
+      return chinese ? "添加(&A)" : "Add(&A)";
+  }
+}
+
+}  // namespace
+
+BOOL CProgPage::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const int lang = g_nLangVer;
+  if (lang == 0 || lang == 1) {
+    const bool chinese = lang == 1;
+    SetDlgItemText(IDC_LBL_DELAY, chinese ? "延迟时间" : "Delay Time");
+    SetDlgItemText(IDC_LBL_SECONDS, chinese ? "秒(s)" : "Second(s)");
+    SetDlgItemText(IDC_LBL_LOOP, chinese ? "循环次数" : "        Loop");
+    SetDlgItemText(IDC_PROG_EXIT, chinese ? "退出(&E)" : "Exit(&E)");
+    SetDlgItemText(IDC_PROG_STORE, StoreCaption(g_nProgInputMode, chinese));
+  }
+  if (!HasLoop() || g_nProgInputMode == kProgInputModify) {
+    GetDlgItem(IDC_PROG_LOOP)->EnableWindow(FALSE);
+    m_nLoopTime = 0;
+  }
+  OnControl(IDC_PROG_STORE, BN_CLICKED, [this] { OnStore(); });
+  OnControl(IDC_PROG_EXIT, BN_CLICKED, [] {
+    if (g_pProgInputDlg) g_pProgInputDlg->CloseAsOk();
+  });
+  return TRUE;
+}
+
+void CProgPage::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, IDC_PROG_DELAY, m_dbDelayTime);
+  DDX_Text(dx, IDC_PROG_LOOP, m_nLoopTime);
+}

@@ -1,0 +1,55 @@
+// The common part of the program editor's four step pages: the delay (1088, seconds), the loop
+// count (1089), the store button (1090, captioned by the editor's mode) and "Exit" (1102, which
+// closes the editor as by OK). Each page is a child dialog of the Program Input dialog and adds
+// its own fields and its own store.
+#pragma once
+
+#include <vector>
+
+#include "platform/classlib/Dialog.h"
+
+// Controls shared by the pages.
+constexpr UINT IDC_PROG_DELAY = 1088;
+constexpr UINT IDC_PROG_LOOP = 1089;
+constexpr UINT IDC_PROG_STORE = 1090;
+constexpr UINT IDC_PROG_EXIT = 1102;
+// Labels of the pages (ids of this dialog family only).
+constexpr UINT IDC_LBL_DELAY = 2001;
+constexpr UINT IDC_LBL_SECONDS = 2002;
+constexpr UINT IDC_LBL_LOOP = 2003;
+constexpr UINT IDC_LBL_AXIS_NO = 2010;
+constexpr UINT IDC_LBL_DISTANCE = 2011;
+constexpr UINT IDC_LBL_LOW_SPEED = 2012;
+constexpr UINT IDC_LBL_HIGH_SPEED = 2013;
+constexpr UINT IDC_LBL_ACC = 2014;
+constexpr UINT IDC_LBL_VECTOR = 2015;
+constexpr UINT IDC_LBL_CARD_NO = 2016;
+constexpr UINT IDC_LBL_PORT_NO = 2017;
+constexpr UINT IDC_LBL_LEVEL = 2018;
+
+// Template items of the common row at height y: delay, seconds, loop, store and exit.
+std::vector<DialogItemTemplate> ProgPageCommonItems(int y);
+
+// The axis items "X Axis" ... "T Axis", and "A Axis" ... "D Axis" when eightAxes, in the
+// program's language (Chinese "X轴" ...); item i stands for axis i + 1.
+void FillAxisItems(class CComboBox& combo, bool eightAxes);
+
+class CProgPage : public CDialog {
+ public:
+  explicit CProgPage(UINT templateId) : CDialog(templateId) {}
+
+  double m_dbDelayTime = 0;  // s
+  int m_nLoopTime = 0;       // back-and-forth passes; 0 one step
+
+  BOOL OnInitDialog() override;
+
+ protected:
+  // Stores the step of the page (button 1090).
+  virtual void OnStore() = 0;
+  // The loop count is only for pages that repeat their step.
+  virtual bool HasLoop() const { return true; }
+  void DoDataExchange(CDataExchange* dx) override;
+  // A page never ends itself: Return and Esc belong to the dialog around it.
+  void OnOK() override {}
+  void OnCancel() override {}
+};
