@@ -12,6 +12,7 @@
 #include "core/MotionTimer.h"
 #include "platform/classlib/DataExchange.h"
 #include "ui/PageCommon.h"
+#include "ui/ProgInputDlg.h"
 
 using namespace classlib;
 
@@ -85,6 +86,7 @@ void CDlgBar_1::Unregister() {
   g_pStatusBar = nullptr;
   SetUnitLabelWriter(UnitLabelPage::kStatus, nullptr);
   SetProgramRowWindow(nullptr);
+  SetProgramListWindow(nullptr);
 }
 
 void CDlgBar_1::DoDataExchange(CDataExchange* dx) {
@@ -98,6 +100,7 @@ BOOL CDlgBar_1::OnInitDialog() {
   CDialog::OnInitDialog();
   g_pStatusBar = this;
   SetProgramRowWindow(m_hWnd);
+  SetProgramListWindow(&m_ProgramList);
   SetUnitLabelWriter(UnitLabelPage::kStatus, [this](int id, const char* text) { SetDlgItemText(id, text); });
   const int lang = g_nLangVer;
   SetControlTexts(*this, kTexts, lang);
