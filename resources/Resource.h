@@ -32,3 +32,10 @@
 #define IDB_IO_LAMP_GREEN 191
 #define IDB_IO_LAMP_BLUE 192
 #define IDB_IO_LAMP_RED 193
+
+// The main frame: the tool-bar strip (New, Open, Save, Help, Control; 16 x 15 each) and the
+// icons of the three tab pages.
+#define IDR_MAINFRAME 128
+#define IDI_PAGE_PROGRAM 179
+#define IDI_PAGE_SINGLE 204
+#define IDI_PAGE_OTHER 205

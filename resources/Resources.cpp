@@ -162,6 +162,7 @@ void InstallResources() {
   RegisterBitmapResource(IDB_LAMP_GREY, [] { return Lamp(QColor(150, 150, 150)); });
   InstallIoPanelResources();
   RegisterBitmapResource(IDB_PAGE_LOGO, [] { return PageLogo(); });
+  InstallFrameResources();
 }
 
 }  // namespace resources

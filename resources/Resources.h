@@ -6,4 +6,6 @@ namespace resources {
 void InstallResources();
 // The I/O panel's bitmaps; InstallResources installs them too.
 void InstallIoPanelResources();
+// The main frame's tool-bar strip and tab-page icons; InstallResources installs them too.
+void InstallFrameResources();
 }  // namespace resources

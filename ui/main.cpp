@@ -1,27 +1,17 @@
-// Vexo's entry point. The card libraries were loaded by the card dispatcher before main. Until
-// the operator windows exist, this runs what the motion core offers on its own: it reads the
-// parameter file beside the program (writing a complete one of defaults when it is missing),
-// initialises the cards of the configured model, and reports what was found. Message boxes go
-// to standard error.
-#include <cstdio>
+// Vexo's entry point. The card libraries were loaded by the card dispatcher before main, and the
+// application object theApp was built last of the static objects. Here the program's pictures
+// are made loadable by id, then the class library's start makes the Qt application, installs
+// the Qt-backed message box and message queue, and runs theApp: its initialisation creates the
+// main frame (parameter file, set-up wizard, pages and control form) and its loop runs until the
+// operator quits.
+#include "platform/classlib/QtMessageQueue.h"
+#include "platform/classlib/WinApp.h"
+#include "resources/Resources.h"
+#include "ui/PalometApp.h"
 
-#include "core/CardDispatcher.h"
-#include "core/MotionState.h"
-#include "core/MotionTimer.h"
-#include "core/SysParam.h"
-
-int main() {
-  struct {
-    const char* name;
-    HMODULE module;
-  } libraries[] = {{"ZRV31", g_CardDispatcher.m_Zrv31Lib.m_hModule},
-                   {"ZRV32", g_CardDispatcher.m_Zrv32Lib.m_hModule},
-                   {"ZRV4410", g_CardDispatcher.m_Zrv4410Lib.m_hModule}};
-  for (const auto& lib : libraries)
-    std::printf("%s: %s\n", lib.name, lib.module ? "loaded" : "not loaded");
-
-  LoadSysParam();
-  std::printf("Parameters: %s (card model %d)\n", g_strSysParamPath.c_str(), g_nCtrler.load());
-  InitCard();
-  return g_nCardCount > 0 && g_nAxisCount > 0 ? 0 : 1;
+int main(int argc, char** argv) {
+  // The application object lives in the interface library; naming it here links it in.
+  if (AfxGetApp() != &theApp) return 1;
+  resources::InstallResources();
+  return AfxWinMain(argc, argv);
 }
