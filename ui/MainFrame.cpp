@@ -19,6 +19,7 @@
 #include "ui/DlgBar1.h"
 #include "ui/DlgBar2.h"
 #include "ui/DlgBar3.h"
+#include "ui/ProgInputDlg.h"
 #include "ui/ProgramFile.h"
 #include "ui/ProgramLineText.h"
 #include "ui/SetupWizard.h"
@@ -259,6 +260,7 @@ void CMainFrame::OnFileOpenProgram() {
     return;
   }
   OpenProgram(AskProgramPath(TRUE, nullptr, this));
+  ProgramListShowRows();
   if (g_pStatusBar) g_pStatusBar->Invalidate();
 }
 

@@ -72,7 +72,18 @@ const CommandType* CommandTypesForModel(int ctrler, int& count) {
 
 // ---- the program list as the editor reaches it ----
 
-void SetProgramListWindow(CListBox* list) { g_pProgramListBox = list; }
+void SetProgramListWindow(CListBox* list) {
+  g_pProgramListBox = list;
+  ProgramListShowRows();
+}
+
+void ProgramListShowRows() {
+  g_nProgramListSel = -1;
+  if (!g_pProgramListBox) return;
+  g_pProgramListBox->ResetContent();
+  for (int row = 0; row < g_ProgramLines.GetCount(); ++row)
+    g_pProgramListBox->AddString(g_ProgramLines.GetText(row).c_str());
+}
 
 int ProgramListGetCurSel() { return g_pProgramListBox ? g_pProgramListBox->GetCurSel() : g_nProgramListSel; }
 

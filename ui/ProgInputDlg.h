@@ -96,6 +96,9 @@ void RunProgramModifyFromList();
 // same change at the same row and holds the selection. Without one (tests, before the page
 // exists) the selection is kept here and follows inserts and deletes as a list box's does.
 void SetProgramListWindow(CListBox* list);
+// Shows every row of g_ProgramLines in the registered list box again, with no selection: after
+// the rows were replaced as a whole (a program file opened).
+void ProgramListShowRows();
 int ProgramListGetCurSel();
 void ProgramListSetCurSel(int index);  // -1 clears
 void ProgramListInsertRow(int index, const std::string& text);  // -1: at the end

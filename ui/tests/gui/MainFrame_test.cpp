@@ -33,6 +33,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/CardTypeDlg.h"
 #include "ui/CtrlDlg.h"
+#include "ui/DlgBar1.h"
 #include "ui/PalometApp.h"
 #include "ui/PalometDoc.h"
 #include "ui/ProgramFile.h"
@@ -306,6 +307,12 @@ TEST_F(MainFrameTest, SaveAsksOnceThenWritesToTheSamePathAndOpenReadsItBack) {
   EXPECT_EQ(g_ProgramList.GetAt(1).dbDis[0], 20.0);
   EXPECT_EQ(g_ProgramLines.GetCount(), 2);
   EXPECT_EQ(g_strShownFile, path);
+  // The status page's list shows the opened program's rows.
+  ASSERT_NE(g_pStatusBar, nullptr);
+  ASSERT_EQ(g_pStatusBar->m_ProgramList.GetCount(), 2);
+  CString row;
+  g_pStatusBar->m_ProgramList.GetText(1, row);
+  EXPECT_EQ(std::string(row), g_ProgramLines.GetText(1));
 }
 
 TEST_F(MainFrameTest, CancelledDialogsChangeNothingButSaveAsClearsTheShownPath) {
