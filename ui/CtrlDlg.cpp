@@ -52,31 +52,32 @@ constexpr std::int32_t kArcFastCode = 74;
 DialogTemplate MakeTemplate() {
   DialogTemplate t;
   t.style = WS_CHILD;
-  t.rect = Px(0, 0, 1000, 180);
+  // One column: the frame gives the form the width its docking bar leaves (1024 - 769).
+  t.rect = Px(0, 0, 250, 610);
   auto add = [&t](DialogItemTemplate item) { t.items.push_back(std::move(item)); };
-  add(GroupBox("Motion", IDC_MOTION_GROUP, Px(5, 2, 300, 170)));
-  add(PushButton("Start(&T)", IDC_START, Px(15, 22, 86, 110)));
-  add(PushButton("D Stop(&D)", IDC_D_STOP, Px(110, 22, 86, 110)));
-  add(PushButton("S Stop(&S)", IDC_S_STOP, Px(205, 22, 86, 110)));
-  add(LText("Card No.", IDC_CARD_LABEL, Px(15, 142, 60, 20)));
-  add(ComboBox(IDC_CARD_NO, Px(80, 140, 90, 80)));
+  add(GroupBox("Motion", IDC_MOTION_GROUP, Px(5, 2, 240, 228)));
+  add(PushButton("Start(&T)", IDC_START, Px(15, 20, 105, 96)));
+  add(PushButton("D Stop(&D)", IDC_D_STOP, Px(130, 20, 105, 96)));
+  add(PushButton("S Stop(&S)", IDC_S_STOP, Px(15, 124, 105, 96)));
+  add(LText("Card No.", IDC_CARD_LABEL, Px(130, 130, 100, 20)));
+  add(ComboBox(IDC_CARD_NO, Px(130, 154, 105, 80)));
 
-  add(GroupBox("Point to Point", IDC_JOG_GROUP, Px(315, 2, 330, 170)));
+  add(GroupBox("Point to Point", IDC_JOG_GROUP, Px(5, 236, 240, 190)));
   const std::string letters = "XYZT";
   for (int k = 0; k < 4; ++k) {
     const std::string axis = letters.substr(static_cast<size_t>(k), 1) + " Axis";
-    add(PushButton((axis + "  -").c_str(), static_cast<UINT>(kMinusIds[k]), Px(325, 22 + k * 34, 110, 30)));
-    add(PushButton((axis + "  +").c_str(), static_cast<UINT>(kPlusIds[k]), Px(440, 22 + k * 34, 110, 30)));
+    add(PushButton((axis + "  -").c_str(), static_cast<UINT>(kMinusIds[k]), Px(15, 254 + k * 34, 105, 30)));
+    add(PushButton((axis + "  +").c_str(), static_cast<UINT>(kPlusIds[k]), Px(130, 254 + k * 34, 105, 30)));
   }
-  add(PushButton("Setting", IDC_JOG_SETTING, Px(560, 22, 78, 64)));
+  add(PushButton("Setting", IDC_JOG_SETTING, Px(15, 390, 220, 28)));
 
-  add(GroupBox("Home Move", IDC_HOME_GROUP, Px(655, 2, 340, 170)));
+  add(GroupBox("Home Move", IDC_HOME_GROUP, Px(5, 432, 240, 172)));
   for (int k = 0; k < 4; ++k)
     add(PushButton((letters.substr(static_cast<size_t>(k), 1) + " Axis Home").c_str(), static_cast<UINT>(kHomeIds[k]),
-                   Px(665 + (k % 2) * 115, 22 + (k / 2) * 40, 110, 34)));
-  add(PushButton("Home All", IDC_HOME_ALL, Px(665, 102, 225, 34)));
-  add(PushButton("Setting", IDC_HOME_SETTING, Px(900, 22, 85, 54)));
-  add(PushButton("Clear", IDC_CLEAR, Px(900, 102, 85, 54)));
+                   Px(15 + (k % 2) * 115, 450 + (k / 2) * 38, 105, 34)));
+  add(PushButton("Home All", IDC_HOME_ALL, Px(15, 526, 220, 32)));
+  add(PushButton("Setting", IDC_HOME_SETTING, Px(15, 564, 105, 32)));
+  add(PushButton("Clear", IDC_CLEAR, Px(130, 564, 105, 32)));
   return t;
 }
 
