@@ -45,34 +45,15 @@ CProgLineDlg::CProgLineDlg() : CProgPage(IDD_PROG_LINE) {
 
 BOOL CProgLineDlg::OnInitDialog() {
   CProgPage::OnInitDialog();
+  SetAxisColumnLabels();
   const int lang = g_nLangVer;
-  if (lang == 0 || lang == 1) {
-    const bool chinese = lang == 1;
-    SetDlgItemText(IDC_LBL_AXIS_NO, chinese ? "轴号" : "Axis No.");
-    SetDlgItemText(IDC_LBL_DISTANCE, "Distance");
-    SetDlgItemText(IDC_LBL_VECTOR, chinese ? "矢量速度" : "Vector Speed");
-    SetDlgItemText(IDC_LBL_LOW_SPEED, chinese ? "低速度" : "Start-up Speed");
-    SetDlgItemText(IDC_LBL_HIGH_SPEED, chinese ? "高速度" : "Max. Speed");
-    SetDlgItemText(IDC_LBL_ACC, chinese ? "加速度" : "Acceleration");
-  }
-  for (int k = 0; k < 4; ++k) {
-    FillAxisItems(m_cmbAxis[k], g_nCardCount != 1);
-    m_cmbAxis[k].SetCurSel(k);
-  }
-  if (g_nProgInputMode == kProgInputModify) {
-    const int sel = ProgramListGetCurSel();
-    if (sel >= 0 && sel < g_ProgramList.GetSize()) {
-      g_EditStep = g_ProgramList[sel];
-      for (int k = 0; k < 4; ++k) {
-        const int item = g_EditStep.iAxes[k] - 1;  // no item: the column's default axis stays
-        if (item >= 0 && item < m_cmbAxis[k].GetCount()) m_cmbAxis[k].SetCurSel(item);
-        m_dbDis[k] = g_EditStep.dbDis[k];
-      }
-      m_dbLowSpd = g_EditStep.dbLowSpd[0];
-      m_dbHighSpd = g_EditStep.dbHighSpd[0];
-      m_dbAccSpd = g_EditStep.dbAccSpd[0];
-      m_dbDelayTime = g_EditStep.dbDelayTime;
-    }
+  if (lang == 0 || lang == 1) SetDlgItemText(IDC_LBL_VECTOR, lang == 1 ? "矢量速度" : "Vector Speed");
+  if (const ProgramStep* step = LoadAxisColumns(m_cmbAxis)) {
+    for (int k = 0; k < 4; ++k) m_dbDis[k] = step->dbDis[k];
+    m_dbLowSpd = step->dbLowSpd[0];
+    m_dbHighSpd = step->dbHighSpd[0];
+    m_dbAccSpd = step->dbAccSpd[0];
+    m_dbDelayTime = step->dbDelayTime;
   }
   UpdateData(FALSE);
   return TRUE;

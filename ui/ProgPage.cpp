@@ -1,5 +1,6 @@
 #include "ui/ProgPage.h"
 
+#include "core/MotionState.h"
 #include "core/SysParam.h"
 #include "platform/classlib/DataExchange.h"
 #include "platform/classlib/DialogResource.h"
@@ -69,4 +70,32 @@ BOOL CProgPage::OnInitDialog() {
 void CProgPage::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, IDC_PROG_DELAY, m_dbDelayTime);
   DDX_Text(dx, IDC_PROG_LOOP, m_nLoopTime);
+}
+
+void CProgPage::SetAxisColumnLabels() {
+  const int lang = g_nLangVer;
+  if (lang != 0 && lang != 1) return;
+  const bool chinese = lang == 1;
+  SetDlgItemText(IDC_LBL_AXIS_NO, chinese ? "轴号" : "Axis No.");
+  SetDlgItemText(IDC_LBL_DISTANCE, "Distance");
+  SetDlgItemText(IDC_LBL_LOW_SPEED, chinese ? "低速度" : "Start-up Speed");
+  SetDlgItemText(IDC_LBL_HIGH_SPEED, chinese ? "高速度" : "Max. Speed");
+  SetDlgItemText(IDC_LBL_ACC, chinese ? "加速度" : "Acceleration");
+}
+
+const ProgramStep* CProgPage::LoadAxisColumns(CComboBox (&axes)[4]) {
+  for (int k = 0; k < 4; ++k) {
+    FillAxisItems(axes[k], g_nCardCount != 1);
+    axes[k].SetCurSel(k);
+  }
+  if (g_nProgInputMode != kProgInputModify) return nullptr;
+  const int sel = ProgramListGetCurSel();
+  if (sel < 0 || sel >= g_ProgramList.GetSize()) return nullptr;
+  g_EditStep = g_ProgramList[sel];
+  for (int k = 0; k < 4; ++k) {
+    // An axis number that has no item (a damaged file) leaves the column's default axis.
+    const int item = g_EditStep.iAxes[k] - 1;
+    if (item >= 0 && item < axes[k].GetCount()) axes[k].SetCurSel(item);
+  }
+  return &g_EditStep;
 }

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "core/ProgramStep.h"
+#include "platform/classlib/ComboBox.h"
 #include "platform/classlib/Dialog.h"
 
 // Controls shared by the pages.
@@ -46,6 +48,13 @@ class CProgPage : public CDialog {
  protected:
   // Stores the step of the page (button 1090).
   virtual void OnStore() = 0;
+  // The axis-column labels of the point-to-point and linear pages, in languages 0 and 1.
+  void SetAxisColumnLabels();
+  // Fills the four axis combos (axes 1-4 or 1-8 by the cards found) with their default axes.
+  // When the editor modifies a step and the list has a valid selection, that step is copied to
+  // g_EditStep, the combos select its axes (an axis without an item keeps the default) and the
+  // step is returned for the page to take its values; else null.
+  const ProgramStep* LoadAxisColumns(CComboBox (&axes)[4]);
   // The loop count is only for pages that repeat their step.
   virtual bool HasLoop() const { return true; }
   void DoDataExchange(CDataExchange* dx) override;

@@ -53,34 +53,15 @@ CProgPtoPDlg::CProgPtoPDlg() : CProgPage(IDD_PROG_PTOP) {
 
 BOOL CProgPtoPDlg::OnInitDialog() {
   CProgPage::OnInitDialog();
-  const int lang = g_nLangVer;
-  if (lang == 0 || lang == 1) {
-    const bool chinese = lang == 1;
-    SetDlgItemText(IDC_LBL_AXIS_NO, chinese ? "轴号" : "Axis No.");
-    SetDlgItemText(IDC_LBL_DISTANCE, "Distance");
-    SetDlgItemText(IDC_LBL_LOW_SPEED, chinese ? "低速度" : "Start-up Speed");
-    SetDlgItemText(IDC_LBL_HIGH_SPEED, chinese ? "高速度" : "Max. Speed");
-    SetDlgItemText(IDC_LBL_ACC, chinese ? "加速度" : "Acceleration");
-  }
-  for (int k = 0; k < 4; ++k) {
-    FillAxisItems(m_cmbAxis[k], g_nCardCount != 1);
-    m_cmbAxis[k].SetCurSel(k);
-  }
-  if (g_nProgInputMode == kProgInputModify) {
-    const int sel = ProgramListGetCurSel();
-    if (sel >= 0 && sel < g_ProgramList.GetSize()) {
-      g_EditStep = g_ProgramList[sel];
-      for (int k = 0; k < 4; ++k) {
-        // An axis number that has no item (a damaged file) leaves the column's default axis.
-        const int item = g_EditStep.iAxes[k] - 1;
-        if (item >= 0 && item < m_cmbAxis[k].GetCount()) m_cmbAxis[k].SetCurSel(item);
-        m_dbDis[k] = g_EditStep.dbDis[k];
-        m_dbLowSpd[k] = g_EditStep.dbLowSpd[k];
-        m_dbHighSpd[k] = g_EditStep.dbHighSpd[k];
-        m_dbAccSpd[k] = g_EditStep.dbAccSpd[k];
-      }
-      m_dbDelayTime = g_EditStep.dbDelayTime;
+  SetAxisColumnLabels();
+  if (const ProgramStep* step = LoadAxisColumns(m_cmbAxis)) {
+    for (int k = 0; k < 4; ++k) {
+      m_dbDis[k] = step->dbDis[k];
+      m_dbLowSpd[k] = step->dbLowSpd[k];
+      m_dbHighSpd[k] = step->dbHighSpd[k];
+      m_dbAccSpd[k] = step->dbAccSpd[k];
     }
+    m_dbDelayTime = step->dbDelayTime;
   }
   UpdateData(FALSE);
   return TRUE;
