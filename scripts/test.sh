@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test three times: a plain build with
 # warnings as errors, an AddressSanitizer + UndefinedBehaviorSanitizer build, and a
-# ThreadSanitizer build (every test but the window tests, whose toolkit is not instrumented).
+# ThreadSanitizer build (every test but the window tests, whose toolkit is not instrumented);
+# then the coverage-guided fuzz targets, built with clang, each for a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -31,4 +32,6 @@ run() {
 run build ""
 run build-asan "" -DVEXO_SANITIZE=address,undefined
 run build-tsan "-LE gui" -DVEXO_SANITIZE=thread
+run build-fuzz "-L libfuzzer" -DVEXO_FUZZ=ON -DVEXO_SANITIZE=address,undefined -DVEXO_WERROR=OFF \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 exit $status
