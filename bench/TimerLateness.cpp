@@ -75,7 +75,10 @@ void PrintHistogram(const std::vector<std::int64_t>& sorted) {
   const std::size_t largest = *std::max_element(std::begin(counts), std::end(counts));
   std::printf("histogram of lateness (us)\n");
   for (std::size_t b = 0; b < kBuckets; ++b) {
-    std::string range = "[" + std::to_string(kEdgesUs[b]) + ", ";
+    // Appended piece by piece: GCC 12 at -O3 falsely warns (-Wrestrict) on "[" + a temporary.
+    std::string range = "[";
+    range += std::to_string(kEdgesUs[b]);
+    range += ", ";
     range += b + 1 < kBuckets ? std::to_string(kEdgesUs[b + 1]) + ")" : "...)";
     int bar = largest == 0 ? 0 : static_cast<int>((counts[b] * 50 + largest - 1) / largest);
     std::printf("  %-14s %9zu  %.*s\n", range.c_str(), counts[b], bar,

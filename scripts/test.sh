@@ -30,6 +30,8 @@ run() {
 }
 
 run build ""
+# Release builds at -O3, where the compiler warns of things the other builds do not see.
+run build-release "-L unit|gui|driver" -DCMAKE_BUILD_TYPE=Release
 run build-asan "" -DVEXO_SANITIZE=address,undefined
 run build-tsan "-LE gui" -DVEXO_SANITIZE=thread
 run build-fuzz "-L libfuzzer" -DVEXO_FUZZ=ON -DVEXO_SANITIZE=address,undefined -DVEXO_WERROR=OFF \

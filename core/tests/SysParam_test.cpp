@@ -47,7 +47,8 @@ std::vector<std::string> DefaultValueLines() {
       {"PMoveSetAccSpd", "20.000000"}, {"PMoveSetStep", "50.000000"}};
   for (int i = 0; i < 16; ++i)
     for (const auto& [key, value] : axis)
-      lines.push_back("[" + std::string(key) + "[" + std::to_string(i) + "]]=" + value);
+      // Not "[" + a temporary: GCC 12 at -O3 falsely warns (-Wrestrict) on that.
+      lines.push_back(std::string("[").append(key) + "[" + std::to_string(i) + "]]=" + value);
   const std::pair<const char*, const char*> steps[] = {
       {"Line", "33619968"}, {"Inter", "67248128"}, {"Arc", "73"}};
   for (const auto& [prefix, code] : steps) {

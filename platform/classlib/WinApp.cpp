@@ -144,7 +144,11 @@ void CRecentFileList::UpdateMenu(CCmdUI* ui) {
   for (int i = 0; i < GetCount(); ++i) {
     MenuObject::Item item;
     item.id = ID_FILE_MRU_FILE1 + m_nStart + static_cast<UINT>(i);
-    item.text = "&" + std::to_string(i + 1) + " " + m_files[static_cast<size_t>(i)];
+    // Appended piece by piece: GCC 12 at -O3 falsely warns (-Wrestrict) on "&" + a temporary.
+    item.text = "&";
+    item.text += std::to_string(i + 1);
+    item.text += " ";
+    item.text += m_files[static_cast<size_t>(i)];
     made.push_back(std::move(item));
   }
   if (made.empty()) {

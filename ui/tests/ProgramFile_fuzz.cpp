@@ -182,7 +182,7 @@ class Mutator {
     std::size_t count = bytes.find("[CommandNo]=");
     if (count != std::string::npos && CConfigFile::ToInt(bytes.substr(count + 12, 16)) > 5000 &&
         CConfigFile::ToInt(bytes.substr(count + 12, 16)) <= kMaxProgramSteps)
-      bytes.insert(count + 12, "-");
+      bytes.insert(count + 12, 1, '-');  // as a char: GCC 12 -O3 falsely warns on a literal
     if (bytes.size() > 65536) bytes.resize(65536);
     return bytes;
   }
