@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/InitOrder.h"
+#include "platform/win32/InitOrder.h"
 
 IMPLEMENT_DYNCREATE(CCoolTabCtrl, CWnd)
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "core/InitOrder.h"
+#include "platform/win32/InitOrder.h"
 
 CCardDispatcher g_CardDispatcher VEXO_INIT_CARD_DISPATCHER;
 

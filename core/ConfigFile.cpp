@@ -12,7 +12,7 @@
 #include <limits>
 #include <cstdlib>
 
-#include "core/InitOrder.h"
+#include "platform/win32/InitOrder.h"
 #include "platform/win32/Language.h"
 #include "platform/win32/MessageBox.h"
 

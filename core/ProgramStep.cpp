@@ -1,7 +1,7 @@
 // The command-code set and the program's arrays.
 #include "core/ProgramStep.h"
 
-#include "core/InitOrder.h"
+#include "platform/win32/InitOrder.h"
 
 CRecordArray<TrackSegment> g_TrackSegments VEXO_INIT_PLOT_POINTS;
 CRecordArray<ProgramStep> g_ProgramList VEXO_INIT_PROGRAM;

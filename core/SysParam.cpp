@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/ConfigFile.h"
-#include "core/InitOrder.h"
+#include "platform/win32/InitOrder.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Module.h"
 

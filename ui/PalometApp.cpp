@@ -1,8 +1,8 @@
 // The application object and its initialisation.
 #include "ui/PalometApp.h"
 
-#include "core/InitOrder.h"
 #include "platform/classlib/DocTemplate.h"
+#include "platform/win32/InitOrder.h"
 #include "ui/AboutDlg.h"
 #include "ui/CtrlDlg.h"
 #include "ui/MainFrame.h"

@@ -2,7 +2,8 @@
 // (lower first, across all libraries of the program) and destroyed after main in the reverse
 // order: the tab control's pens, the window titles, the parameter file's path, the key-value
 // file object, the card dispatcher (which loads the card libraries), the plot points, the
-// program and the application object.
+// program and the application object. The list stays here, below every library that defines one
+// of these globals, so that each can name its place in it.
 #pragma once
 
 #define VEXO_INIT_ORDER(n) __attribute__((init_priority(n)))
