@@ -12,8 +12,8 @@
 
 #include <atomic>
 
-#include "core/CardFunctions.h"
 #include "core/CardLibraries.h"
+#include "platform/cards/CardFunctions.h"
 
 class CCardDispatcher {
  public:

@@ -4,7 +4,7 @@
 // the only instances; the entries do not change after construction.
 #pragma once
 
-#include "core/CardFunctions.h"
+#include "platform/cards/CardFunctions.h"
 #include "platform/win32/Win32Types.h"
 
 #define CARD_LIBRARY_ENTRY_CALLED(name) Fn::name name = nullptr;

@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "core/CardFunctions.h"
+#include "platform/cards/CardFunctions.h"
 #include "platform/cards/CardSimulator.h"
 
 #define VEXO_CARD_EXPORT extern "C" __attribute__((visibility("default")))
@@ -258,7 +258,7 @@ struct CardCalls {
 
 }  // namespace cardsim
 
-// Defines the exports of one model's library: every name of LIST (a list of core/CardFunctions.h)
+// Defines the exports of one model's library: every name of LIST (a list of CardFunctions.h)
 // and nothing more. FN is the model's pointer types, DIST its distance type, MODEL its code.
 // A called name first gets its exported declaration from FN, so that its definition below, made
 // from the signatures of CARD_CALLED_FUNCTIONS, must match it exactly; called functions that the

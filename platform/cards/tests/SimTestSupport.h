@@ -1,13 +1,36 @@
 // Helpers for the card library tests: a fixture that loads one model's library from the build's
-// bin folder through its wrapper, binds the simulator's control functions, and starts every test
-// from a freshly reset simulator of two cards on the stepped clock.
+// bin folder, looks up every name of its list as the libraries' interface types it, binds the
+// simulator's control functions, and starts every test from a freshly reset simulator of two cards
+// on the stepped clock.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "core/CardLibraries.h"
+#include "platform/cards/CardFunctions.h"
 #include "platform/cards/SimControl.h"
 #include "platform/win32/Module.h"
+
+#define TEST_LIBRARY_ENTRY_CALLED(name) \
+  Fn::name name = reinterpret_cast<Fn::name>(GetProcAddress(m_hModule, #name));
+#define TEST_LIBRARY_ENTRY_UNCALLED(name) FARPROC name = GetProcAddress(m_hModule, #name);
+
+// One model's library loaded by its bare name, with an entry per name of LIST (null where the
+// library lacks it): called names with their types from FN, the others untyped. The handle is
+// kept for the whole test program.
+#define DECLARE_TEST_LIBRARY(CLASS, LIBNAME, LIST, FN)           \
+  struct CLASS {                                                 \
+    using Fn = FN;                                               \
+    static constexpr const char* kLibraryName = LIBNAME;         \
+    HMODULE m_hModule = LoadLibrary(LIBNAME);                    \
+    LIST(TEST_LIBRARY_ENTRY_CALLED, TEST_LIBRARY_ENTRY_UNCALLED) \
+  };
+
+DECLARE_TEST_LIBRARY(Zrv32Library, "ZRV32", ZRV32_FUNCTIONS, cardfn::pulses)
+DECLARE_TEST_LIBRARY(Zrv4410Library, "ZRV4410", ZRV4410_FUNCTIONS, cardfn::real)
+
+#undef DECLARE_TEST_LIBRARY
+#undef TEST_LIBRARY_ENTRY_CALLED
+#undef TEST_LIBRARY_ENTRY_UNCALLED
 
 template <typename Lib>
 class SimTest : public ::testing::Test {

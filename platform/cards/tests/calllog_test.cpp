@@ -9,8 +9,8 @@
 
 namespace {
 
-using Zrv32LogTest = SimTest<CZrv32Lib>;
-using Zrv4410LogTest = SimTest<CZrv4410Lib>;
+using Zrv32LogTest = SimTest<Zrv32Library>;
+using Zrv4410LogTest = SimTest<Zrv4410Library>;
 
 TEST_F(Zrv4410LogTest, LogsEveryCallWithItsArgumentsUntilTaken) {
   sim.sim_enable_log(1);
@@ -37,7 +37,7 @@ TEST_F(Zrv4410LogTest, LogsEveryCallWithItsArgumentsUntilTaken) {
 }
 
 // A caller whose calls depend on the card's answers, like a jog that waits for the axis.
-std::string JogAndWait(CZrv32Lib& lib, CSimControl& sim) {
+std::string JogAndWait(Zrv32Library& lib, CSimControl& sim) {
   sim.sim_reset();
   sim.sim_enable_log(1);
   lib.set_maxspeed(1, 5000);

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/CardFunctions.h"
+#include "platform/cards/CardFunctions.h"
 #include "platform/cards/SimControl.h"
 #include "platform/win32/Module.h"
 

@@ -9,22 +9,22 @@
 
 namespace {
 
-using Zrv32Test = SimTest<CZrv32Lib>;
-using Zrv4410Test = SimTest<CZrv4410Lib>;
+using Zrv32Test = SimTest<Zrv32Library>;
+using Zrv4410Test = SimTest<Zrv4410Library>;
 
-int Pos(CZrv32Lib& lib, int axis) {
+int Pos(Zrv32Library& lib, int axis) {
   int p = 0;
   lib.get_abs_pos(axis, &p);
   return p;
 }
 
-double Pos(CZrv4410Lib& lib, int axis) {
+double Pos(Zrv4410Library& lib, int axis) {
   double p = 0;
   lib.get_abs_pos(axis, &p);
   return p;
 }
 
-int Encoder(CZrv32Lib& lib, int axis) {
+int Encoder(Zrv32Library& lib, int axis) {
   int c = 0;
   lib.get_encoder(axis, &c);
   return c;

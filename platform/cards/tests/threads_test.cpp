@@ -10,7 +10,7 @@
 
 namespace {
 
-using Zrv32ThreadTest = SimTest<CZrv32Lib>;
+using Zrv32ThreadTest = SimTest<Zrv32Library>;
 
 TEST_F(Zrv32ThreadTest, GuiAndTickThreadsCallAtOnce) {
   constexpr int kMoves = 20;

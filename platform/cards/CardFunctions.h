@@ -1,5 +1,6 @@
 // The card function libraries' interface: the signature of every function that Vexo calls, and
-// each model's list of exported names in binding order.
+// each model's list of exported names in binding order. The libraries of this folder define their
+// exports from it; the program's core binds them by it.
 //
 // Integers are 32-bit signed and real numbers 64-bit doubles. A distance is a whole number of
 // pulses (int) for ZRV31 and ZRV32 and a double for ZRV4410; the absolute position is written
