@@ -1,12 +1,18 @@
-// Periodic timers over threads that sleep to absolute deadlines on the monotonic clock.
+// Periodic timers over threads that sleep to absolute deadlines on the monotonic clock, at the
+// best priority that the system allows the program.
 #include "platform/win32/MmTimer.h"
 
+#include <errno.h>
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,6 +60,57 @@ UINT RealPeriodMin() {
   return static_cast<UINT>(std::clamp<std::int64_t>(ms, 1, kPeriodMax));
 }
 
+// The real-time priority asked for the timer threads: above the ordinary threads and those of
+// most services, below the kernel's own threads that run at the top priorities.
+constexpr int kRealTimePriority = 60;
+
+// Sets the calling thread (pid 0 names the calling thread alone here) to first-in first-out
+// real-time scheduling at that priority; threads and processes it starts get normal scheduling.
+bool SetRealTime(int priority) {
+  sched_param param{};
+  param.sched_priority = priority;
+  return sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0;
+}
+
+win32::ThreadPriority RaiseCallingThread() {
+  const int wanted = std::min(kRealTimePriority, sched_get_priority_max(SCHED_FIFO));
+  if (SetRealTime(wanted)) return {true, wanted};
+  // Without the capability, the real-time limit of the process bounds the priority.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      limit.rlim_cur >= 1 && limit.rlim_cur < static_cast<rlim_t>(wanted)) {
+    const int allowed = static_cast<int>(limit.rlim_cur);
+    if (SetRealTime(allowed)) return {true, allowed};
+  }
+  // Else the lowest nice value that the thread may take (the nice limit of the process bounds
+  // it); on this system a thread id names the thread alone.
+  const auto self = static_cast<id_t>(gettid());
+  errno = 0;
+  int nice = getpriority(PRIO_PROCESS, self);
+  if (errno != 0) nice = 0;
+  for (int best = -20; best < nice; ++best) {
+    if (setpriority(PRIO_PROCESS, self, best) == 0) return {false, best};
+  }
+  return {false, nice};
+}
+
+// Says once, on the standard error, what the first timer thread got.
+void ReportPriority(const win32::ThreadPriority& got) {
+  static std::once_flag reported;
+  std::call_once(reported, [&got] {
+    if (got.realTime) {
+      std::fprintf(stderr,
+                   "%s: timer threads run at real-time priority %d (first in, first out)\n",
+                   program_invocation_short_name, got.value);
+    } else {
+      std::fprintf(stderr,
+                   "%s: no real-time priority allowed; timer threads run at nice %d (an operator "
+                   "grants it with an rtprio limit or the cap_sys_nice file capability)\n",
+                   program_invocation_short_name, got.value);
+    }
+  });
+}
+
 struct Timer {
   UINT id = 0;
   std::int64_t periodNs = 0;
@@ -73,6 +130,7 @@ thread_local const Timer* t_currentTimer = nullptr;
 thread_local std::int64_t t_currentDeadline = 0;
 
 void RunTimer(std::shared_ptr<Timer> timer) {
+  win32::RaiseToTimerPriority();
   // The kernel may otherwise let a sleep end up to 50 us late to group wake-ups.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   t_currentTimer = timer.get();
@@ -198,6 +256,22 @@ MMRESULT timeKillEvent(UINT uTimerID) {
 namespace win32 {
 
 std::uint64_t TimerOverrunCount() { return g_overruns.load(std::memory_order_relaxed); }
+
+ThreadPriority RaiseToTimerPriority() {
+  const ThreadPriority got = RaiseCallingThread();
+  ReportPriority(got);
+  return got;
+}
+
+ThreadPriority CurrentThreadPriority() {
+  const int policy = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+  sched_param param{};
+  if ((policy == SCHED_FIFO || policy == SCHED_RR) && sched_getparam(0, &param) == 0)
+    return {true, param.sched_priority};
+  errno = 0;
+  int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  return {false, errno == 0 ? nice : 0};
+}
 
 std::int64_t CurrentTimerTickDeadline() { return t_currentDeadline; }
 

@@ -6,6 +6,10 @@
 // callback returns after the next deadline has passed overruns: it is counted, and the deadlines
 // already missed are skipped, so late ticks never arrive in a burst to catch up.
 //
+// Each timer thread runs at a real-time priority where the system allows it (the capability to
+// raise priorities, or a real-time limit of the process), else at the lowest nice value allowed;
+// the first one says on the standard error which it got.
+//
 // Periods have no effect here: the timer threads always sleep to exact deadlines, so no period
 // needs to be begun and ending one only checks its value.
 #pragma once
@@ -67,6 +71,21 @@ namespace win32 {
 
 // Ticks that overran, over all timers since the program started.
 std::uint64_t TimerOverrunCount();
+
+// How a thread is scheduled: first-in first-out real-time at priority value (1 to 99), or
+// normal scheduling at nice value (-20 to 19).
+struct ThreadPriority {
+  bool realTime;
+  int value;
+};
+
+// Gives the calling thread the priority of the timer threads, as each timer thread does when it
+// starts: the real-time priority where allowed, else the lowest nice value allowed. Returns what
+// it got; the first call in the program says that on the standard error.
+ThreadPriority RaiseToTimerPriority();
+
+// How the calling thread is scheduled now.
+ThreadPriority CurrentThreadPriority();
 
 // On a timer's thread, inside its callback: the deadline of the tick being run, in nanoseconds
 // of CLOCK_MONOTONIC; 0 on any other thread. The callback's lateness is the clock now minus this.

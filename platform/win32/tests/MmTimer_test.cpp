@@ -124,6 +124,45 @@ TEST(MmTimer, CallsBackOnItsOwnThreadOnTheDeadlineGridUntilKilled) {
   EXPECT_EQ(timeKillEvent(next), TIMERR_NOERROR);
 }
 
+// What a timer's callback finds of its own thread's scheduling, and of a thread that it starts.
+struct PrioritySeen {
+  std::atomic<bool> done{false};
+  win32::ThreadPriority timer{}, started{};
+
+  static void CALLBACK Callback(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* self = reinterpret_cast<PrioritySeen*>(user);
+    if (self->done) return;
+    self->timer = win32::CurrentThreadPriority();
+    std::thread([self] { self->started = win32::CurrentThreadPriority(); }).join();
+    self->done = true;
+  }
+};
+
+TEST(MmTimer, TimerThreadRunsAtTheBestPriorityAllowedAndStartsThreadsAtNormalScheduling) {
+  const win32::ThreadPriority normal = win32::CurrentThreadPriority();
+  ASSERT_FALSE(normal.realTime) << "the tests run at normal scheduling";
+  // What a thread of this process may get, found on a thread of its own.
+  win32::ThreadPriority allowed{};
+  std::thread([&] { allowed = win32::RaiseToTimerPriority(); }).join();
+
+  PrioritySeen seen;
+  MMRESULT id = timeSetEvent(5, 1, PrioritySeen::Callback, reinterpret_cast<DWORD_PTR>(&seen),
+                             TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(WaitFor([&] { return seen.done.load(); }));
+  EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+
+  EXPECT_EQ(seen.timer.realTime, allowed.realTime);
+  EXPECT_EQ(seen.timer.value, allowed.value);
+  if (seen.timer.realTime) {
+    EXPECT_GE(seen.timer.value, 1);
+    EXPECT_FALSE(seen.started.realTime) << "a thread started by the tick inherited its priority";
+  } else {
+    EXPECT_LE(seen.timer.value, normal.value) << "the timer thread runs below normal";
+  }
+  EXPECT_FALSE(win32::CurrentThreadPriority().realTime) << "the caller's thread was raised";
+}
+
 TEST(MmTimer, KillFromAnotherThreadWaitsForTheRunningCallback) {
   Recorder recorder;
   recorder.work = 50ms;
