@@ -1,18 +1,23 @@
-// timer_lateness: runs the real 5 ms multimedia timer, as the motion tick uses it, for a given
-// number of seconds and prints how late the ticks were called: a histogram, p50, p99, p99.9 and
-// the maximum, and the number of ticks that overran. The callback does nothing but note the time,
-// so what is measured is the timer itself on this machine.
+// timer_lateness: how late the 5 ms ticks come, on an idle machine and with every processor
+// busy. Each case runs, side by side for the same number of 5 ms deadlines, the real multimedia
+// timer as the motion tick uses it and a plain loop that sleeps to the same kind of absolute
+// deadlines with clock_nanosleep (the baseline). The loop's thread gets the priority that a timer
+// thread gets, and both skip deadlines that have already passed in the same way; neither does
+// any work but note the time. For each it prints the lateness (p50, p99, p99.9, max) and the
+// skipped deadlines. The loaded case starts one busy loop per processor at normal priority.
 //
-//   timer_lateness [SECONDS]     (default 10, at most 86400)
+//   timer_lateness [--ticks N] [--case idle|loaded|both]     (defaults: 10000 ticks, both)
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,38 +27,93 @@
 namespace {
 
 constexpr UINT kPeriodMs = 5;
-constexpr long kMaxSeconds = 86400;
-// The goal for an otherwise idle machine.
-constexpr double kGoalP99Us = 200.0;
+constexpr std::int64_t kPeriodNs = kPeriodMs * 1'000'000LL;
+constexpr std::int64_t kNsPerS = 1'000'000'000;
+constexpr long kMaxTicks = 10'000'000;
+// The aim under full load.
+constexpr double kAimP99Us = 1000.0;
 
-// The lateness of each tick in ns. Written only by the timer's thread until the kill returns,
-// read only by the main thread after it.
-struct Samples {
+std::int64_t MonotonicNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * kNsPerS + now.tv_nsec;
+}
+
+// The ticks of one source over a number of deadlines of the 5 ms grid. Written only by the
+// source's own thread until it has finished (done set), read by the main thread after that.
+struct Run {
+  explicit Run(long deadlines) : deadlines(deadlines) {
+    lateness.reserve(static_cast<std::size_t>(deadlines));
+  }
+  // Deadlines to cover, the first one included.
+  const long deadlines;
+  // One per tick called on a covered deadline, in ns.
   std::vector<std::int64_t> lateness;
-  std::size_t count = 0;
-  std::size_t dropped = 0;  // ticks beyond the room reserved
+  // The first deadline, ns of CLOCK_MONOTONIC.
+  std::int64_t first = 0;
+  // How the thread that called the ticks was scheduled.
+  win32::ThreadPriority priority{};
+  std::atomic<bool> done{false};
+
+  // Notes one tick of that deadline, called at now; true once every deadline is covered (a tick
+  // past the last one is not noted).
+  bool Note(std::int64_t deadline, std::int64_t now) {
+    if (lateness.empty()) {
+      first = deadline;
+      priority = win32::CurrentThreadPriority();
+    }
+    const std::int64_t index = (deadline - first) / kPeriodNs;
+    if (index >= deadlines) return true;
+    lateness.push_back(std::max<std::int64_t>(now - deadline, 0));
+    return index + 1 >= deadlines;
+  }
 };
 
 void CALLBACK OnTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  std::int64_t late = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec -
-                      win32::CurrentTimerTickDeadline();
-  auto* samples = reinterpret_cast<Samples*>(user);
-  if (samples->count < samples->lateness.size())
-    samples->lateness[samples->count++] = std::max<std::int64_t>(late, 0);
-  else
-    ++samples->dropped;
+  auto* run = reinterpret_cast<Run*>(user);
+  if (run->done.load(std::memory_order_relaxed)) return;  // the kill is on its way
+  if (run->Note(win32::CurrentTimerTickDeadline(), MonotonicNow()))
+    run->done.store(true, std::memory_order_release);
 }
 
-bool ParseSeconds(const char* text, long* seconds) {
-  char* end = nullptr;
-  errno = 0;
-  long value = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || value < 1 || value > kMaxSeconds) return false;
-  *seconds = value;
-  return true;
+// The baseline: sleeps to each deadline, first at start, then one period after the last.
+void PlainLoop(Run* run, std::int64_t start) {
+  win32::RaiseToTimerPriority();
+  std::int64_t deadline = start;
+  for (;;) {
+    timespec until{static_cast<time_t>(deadline / kNsPerS), static_cast<long>(deadline % kNsPerS)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+    if (run->Note(deadline, MonotonicNow())) break;
+    std::int64_t next = deadline + kPeriodNs;
+    const std::int64_t now = MonotonicNow();
+    if (now >= next) next += ((now - next) / kPeriodNs + 1) * kPeriodNs;  // as the timer skips
+    deadline = next;
+  }
+  run->done.store(true, std::memory_order_release);
 }
+
+// One busy loop per processor while it lives, at the priority of the thread that makes it.
+class Load {
+ public:
+  explicit Load(bool on) {
+    if (!on) return;
+    const long processors = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    for (long i = 0; i < processors; ++i)
+      m_threads.emplace_back([this] {
+        while (!m_stop.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~Load() {
+    m_stop = true;
+    for (std::thread& t : m_threads) t.join();
+  }
+
+ private:
+  std::atomic<bool> m_stop{false};
+  std::vector<std::thread> m_threads;
+};
 
 // Nearest-rank percentile of sorted values, in microseconds.
 double PercentileUs(const std::vector<std::int64_t>& sorted, double fraction) {
@@ -62,77 +122,107 @@ double PercentileUs(const std::vector<std::int64_t>& sorted, double fraction) {
   return static_cast<double>(sorted[rank - 1]) / 1000.0;
 }
 
-void PrintHistogram(const std::vector<std::int64_t>& sorted) {
-  // Bucket edges in microseconds; the last bucket is open.
-  static const std::int64_t kEdgesUs[] = {0, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
-  constexpr std::size_t kBuckets = std::size(kEdgesUs);
-  std::size_t counts[kBuckets] = {};
-  for (std::int64_t ns : sorted) {
-    std::size_t bucket = kBuckets - 1;
-    while (bucket > 0 && ns < kEdgesUs[bucket] * 1000) --bucket;
-    ++counts[bucket];
+std::string PriorityText(const win32::ThreadPriority& p) {
+  std::string text = p.realTime ? "real-time " : "nice ";
+  return text += std::to_string(p.value);
+}
+
+struct Figures {
+  double p99Us = 0;
+  long skipped = 0;
+};
+
+Figures Print(const char* caseName, const char* source, const Run& run) {
+  std::vector<std::int64_t> sorted = run.lateness;
+  std::sort(sorted.begin(), sorted.end());
+  Figures f;
+  f.skipped = run.deadlines - static_cast<long>(sorted.size());
+  if (sorted.empty()) {
+    std::printf("%-7s %-11s no tick was called\n", caseName, source);
+    f.p99Us = INFINITY;
+    return f;
   }
-  const std::size_t largest = *std::max_element(std::begin(counts), std::end(counts));
-  std::printf("histogram of lateness (us)\n");
-  for (std::size_t b = 0; b < kBuckets; ++b) {
-    // Appended piece by piece: GCC 12 at -O3 falsely warns (-Wrestrict) on "[" + a temporary.
-    std::string range = "[";
-    range += std::to_string(kEdgesUs[b]);
-    range += ", ";
-    range += b + 1 < kBuckets ? std::to_string(kEdgesUs[b + 1]) + ")" : "...)";
-    int bar = largest == 0 ? 0 : static_cast<int>((counts[b] * 50 + largest - 1) / largest);
-    std::printf("  %-14s %9zu  %.*s\n", range.c_str(), counts[b], bar,
-                "##################################################");
+  f.p99Us = PercentileUs(sorted, 0.99);
+  std::printf("%-7s %-11s %-14s %8zu %8ld %9.1f %9.1f %9.1f %9.1f\n", caseName, source,
+              PriorityText(run.priority).c_str(), sorted.size(), f.skipped,
+              PercentileUs(sorted, 0.50), f.p99Us, PercentileUs(sorted, 0.999),
+              static_cast<double>(sorted.back()) / 1000.0);
+  return f;
+}
+
+// Runs the timer and the plain loop side by side over that many deadlines, the loop's deadlines
+// half a period after the timer's so that the two never wake together.
+bool RunCase(const char* caseName, bool loaded, long ticks, bool* aimMet) {
+  Load load(loaded);
+  Run timerRun(ticks), loopRun(ticks);
+  MMRESULT id = timeSetEvent(kPeriodMs, 1, OnTick, reinterpret_cast<DWORD_PTR>(&timerRun),
+                             TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+  if (id == 0) {
+    std::fprintf(stderr, "timer_lateness: the %u ms timer could not be started\n", kPeriodMs);
+    return false;
   }
+  std::thread loop(PlainLoop, &loopRun, MonotonicNow() + kPeriodNs + kPeriodNs / 2);
+  while (!timerRun.done.load(std::memory_order_acquire)) {
+    timespec pause{0, 50'000'000};
+    nanosleep(&pause, nullptr);
+  }
+  timeKillEvent(id);
+  loop.join();
+
+  const Figures timer = Print(caseName, "timer tick", timerRun);
+  Print(caseName, "plain loop", loopRun);
+  if (loaded) *aimMet = timer.p99Us <= kAimP99Us && timer.skipped == 0;
+  std::fflush(stdout);
+  return true;
+}
+
+bool ParseTicks(const char* text, long* ticks) {
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || value < 1 || value > kMaxTicks) return false;
+  *ticks = value;
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: timer_lateness [--ticks N] [--case idle|loaded|both]\n"
+               "  N: 5 ms deadlines per case, a whole number from 1 to %ld (default 10000)\n",
+               kMaxTicks);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  long seconds = 10;
-  if (argc > 2 || (argc == 2 && !ParseSeconds(argv[1], &seconds))) {
-    std::fprintf(stderr, "usage: timer_lateness [SECONDS]  (a whole number from 1 to %ld)\n",
-                 kMaxSeconds);
-    return 2;
+  long ticks = 10'000;
+  bool idle = true, loaded = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--ticks") == 0 && i + 1 < argc) {
+      if (!ParseTicks(argv[++i], &ticks)) return Usage();
+    } else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc) {
+      const char* which = argv[++i];
+      idle = std::strcmp(which, "idle") == 0 || std::strcmp(which, "both") == 0;
+      loaded = std::strcmp(which, "loaded") == 0 || std::strcmp(which, "both") == 0;
+      if (!idle && !loaded) return Usage();
+    } else {
+      return Usage();
+    }
   }
 
-  TIMECAPS caps{};
-  if (timeGetDevCaps(&caps, sizeof caps) == TIMERR_NOERROR)
-    std::printf("timer delays supported: %u to %u ms\n", caps.wPeriodMin, caps.wPeriodMax);
-
-  Samples samples;
-  const auto expected = static_cast<std::size_t>(seconds) * (1000 / kPeriodMs);
-  samples.lateness.resize(expected + expected / 10 + 16);
-
-  const std::uint64_t overrunsBefore = win32::TimerOverrunCount();
-  MMRESULT id = timeSetEvent(kPeriodMs, 1, OnTick, reinterpret_cast<DWORD_PTR>(&samples),
-                             TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
-  if (id == 0) {
-    std::fprintf(stderr, "timer_lateness: the %u ms timer could not be started\n", kPeriodMs);
-    return 1;
-  }
-  std::printf("running the %u ms timer for %ld s ...\n", kPeriodMs, seconds);
+  const long processors = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("%ld deadlines of %u ms per case (%.0f s); loaded: %ld busy loops at normal "
+              "priority\n",
+              ticks, kPeriodMs, static_cast<double>(ticks) * kPeriodMs / 1000.0, processors);
+  std::printf("%-7s %-11s %-14s %8s %8s %9s %9s %9s %9s\n", "case", "source", "priority",
+              "ticks", "skipped", "p50 us", "p99 us", "p99.9 us", "max us");
   std::fflush(stdout);
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  timeKillEvent(id);
-  const std::uint64_t overruns = win32::TimerOverrunCount() - overrunsBefore;
-
-  std::vector<std::int64_t> sorted(samples.lateness.begin(),
-                                   samples.lateness.begin() +
-                                       static_cast<std::ptrdiff_t>(samples.count));
-  std::sort(sorted.begin(), sorted.end());
-  std::printf("ticks      %zu (about %zu expected)\n", sorted.size() + samples.dropped, expected);
-  std::printf("overruns   %llu\n", static_cast<unsigned long long>(overruns));
-  if (sorted.empty()) {
-    std::printf("no tick was called\n");
-    return 1;
-  }
-  const double p99 = PercentileUs(sorted, 0.99);
-  std::printf("lateness   p50 %.1f us   p99 %.1f us   p99.9 %.1f us   max %.1f us\n",
-              PercentileUs(sorted, 0.50), p99, PercentileUs(sorted, 0.999),
-              static_cast<double>(sorted.back()) / 1000.0);
-  PrintHistogram(sorted);
-  std::printf("goal: p99 under %.0f us on an idle machine: %s\n", kGoalP99Us,
-              p99 < kGoalP99Us ? "met" : "missed");
+  bool aimMet = true;
+  if (idle && !RunCase("idle", false, ticks, &aimMet)) return 1;
+  if (loaded && !RunCase("loaded", true, ticks, &aimMet)) return 1;
+  if (loaded)
+    std::printf("aim under full load, timer tick p99 within %.0f us and no skipped tick: %s\n",
+                kAimP99Us, aimMet ? "met" : "missed");
   return 0;
 }
