@@ -2,7 +2,9 @@
 #include "ui/PalometApp.h"
 
 #include "core/InitOrder.h"
+#include "core/SysParam.h"
 #include "platform/classlib/DocTemplate.h"
+#include "platform/win32/Language.h"
 #include "ui/AboutDlg.h"
 #include "ui/CtrlDlg.h"
 #include "ui/MainFrame.h"
@@ -18,6 +20,9 @@ CPalometApp::CPalometApp() {
 }
 
 BOOL CPalometApp::InitInstance() {
+  // The platform's own texts (message box buttons) follow the program's language setting.
+  win32::SetUiLanguageSource(
+      [] { return g_nLangVer.load() == 1 ? win32::kLangIdChinesePrc : win32::kLangIdEnglishUs; });
   AfxEnableControlContainer();
   Enable3dControls();
   SetRegistryKey("Local AppWizard-Generated Applications");
