@@ -9,6 +9,7 @@
 #include "ui/CtrlDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/PalometDoc.h"
+#include "ui/Screenshot.h"
 
 CPalometApp theApp VEXO_INIT_APPLICATION;
 
@@ -30,6 +31,7 @@ BOOL CPalometApp::InitInstance() {
   RegisterMainFrameResources();
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME_TEMPLATE, CPalometDoc::GetThisClass(),
                                         RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CCtrlDlg)));
+  StartScreenshotFromEnvironment();
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
   if (!ProcessShellCommand(cmdInfo)) return FALSE;
