@@ -108,11 +108,17 @@ void PaintClassic(HWND h, CDC& dc) {
     dc.DrawText(h->text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     return;
   }
+  // The default push button: a frame line around the raised button.
+  CRect edge = r;
+  if (type == BS_DEFPUSHBUTTON) {
+    dc.Draw3dRect(&edge, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
+    edge.DeflateRect(1, 1);
+  }
   if (d.pushed) {
-    dc.Draw3dRect(&r, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    dc.Draw3dRect(&edge, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
   } else {
-    dc.Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-    CRect inner = r;
+    dc.Draw3dRect(&edge, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+    CRect inner = edge;
     inner.DeflateRect(1, 1);
     dc.Draw3dRect(&inner, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
   }

@@ -133,6 +133,7 @@ TEST_F(QtHandlersTest, BoxIsDrawnInTheClassicLookWithPlainButtons) {
   const QRgb face = gdi::ToRgb(GetSysColor(COLOR_BTNFACE)) | 0xFF000000u;
   const QRgb hi = gdi::ToRgb(GetSysColor(COLOR_BTNHIGHLIGHT)) | 0xFF000000u;
   const QRgb dark = gdi::ToRgb(GetSysColor(COLOR_3DDKSHADOW)) | 0xFF000000u;
+  const QRgb frameLine = gdi::ToRgb(GetSysColor(COLOR_WINDOWFRAME)) | 0xFF000000u;
   for (UINT icon : {0u, MB_ICONQUESTION, MB_ICONERROR, MB_ICONEXCLAMATION}) {
     BoxAnswer answer("Cancel");
     HFONT textFont = nullptr;
@@ -165,6 +166,11 @@ TEST_F(QtHandlersTest, BoxIsDrawnInTheClassicLookWithPlainButtons) {
     const CRect cancel = answer.buttonRects[1];  // not the default one, so no focus frame
     EXPECT_EQ(img.pixel(cancel.left, cancel.top) | 0xFF000000u, hi);
     EXPECT_EQ(img.pixel(cancel.right - 1, cancel.bottom - 1) | 0xFF000000u, dark);
+    // The default one (OK) framed by a line, the raised edges inside it.
+    const CRect ok = answer.buttonRects[0];
+    EXPECT_EQ(img.pixel(ok.left, ok.top) | 0xFF000000u, frameLine);
+    EXPECT_EQ(img.pixel(ok.right - 1, ok.bottom - 1) | 0xFF000000u, frameLine);
+    EXPECT_EQ(img.pixel(ok.left + 1, ok.top + 1) | 0xFF000000u, hi);
     int inkLeft = cancel.right, inkRight = cancel.left;
     for (int y = cancel.top + 3; y < cancel.bottom - 3; ++y)
       for (int x = cancel.left + 3; x < cancel.right - 3; ++x)
