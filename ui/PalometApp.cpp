@@ -21,9 +21,8 @@ CPalometApp::CPalometApp() {
 }
 
 BOOL CPalometApp::InitInstance() {
-  // The platform's own texts (message box buttons) follow the program's language setting.
-  win32::SetUiLanguageSource(
-      [] { return g_nLangVer.load() == 1 ? win32::kLangIdChinesePrc : win32::kLangIdEnglishUs; });
+  // The platform's own texts (message box buttons) follow the program's language.
+  win32::SetUiLanguageSource(ProgramLanguage);
   AfxEnableControlContainer();
   Enable3dControls();
   SetRegistryKey("Local AppWizard-Generated Applications");
