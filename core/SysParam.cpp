@@ -55,6 +55,9 @@ namespace {
 // GUI thread only, set by tests.
 std::optional<std::string> g_programFileNameForTesting;
 
+// Set when LoadSysParam has taken the parameters; read by any thread.
+std::atomic<bool> g_parametersTaken{false};
+
 std::string Indexed(const char* name, int index) {
   return std::string(name) + "[" + std::to_string(index) + "]";
 }
@@ -241,6 +244,7 @@ void ResetSysParam() {
   g_InterStep = ProgramStep{};
   g_ArcStep = ProgramStep{};
   g_strSysParamPath.clear();
+  g_parametersTaken = false;
 }
 
 void LoadSysParam() {
@@ -255,6 +259,7 @@ void LoadSysParam() {
 
   if (g_ConfigFile.OpenRead(g_strSysParamPath) != 0) {
     SetSysParamDefaults();
+    g_parametersTaken = true;
     if (g_ConfigFile.OpenWrite(g_strSysParamPath) != 0) return;
     WriteSysParamFile();
     return;
@@ -262,6 +267,12 @@ void LoadSysParam() {
   Reader reader{g_ConfigFile};
   VisitSysParams(reader);
   g_ConfigFile.Close();
+  g_parametersTaken = true;
+}
+
+LANGID ProgramLanguage() {
+  if (!g_parametersTaken) return GetSystemDefaultLangID();
+  return g_nLangVer == 1 ? win32::kLangIdChinesePrc : win32::kLangIdEnglishUs;
 }
 
 void SaveSysParam() {

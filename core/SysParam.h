@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/ProgramStep.h"
+#include "platform/win32/Language.h"
 
 constexpr int kParamAxes = 16;
 
@@ -59,6 +60,12 @@ extern std::string g_strSysParamPath;
 void LoadSysParam();
 // Rewrites the whole file from the globals (and g_LineStep, g_InterStep, g_ArcStep).
 void SaveSysParam();
+
+// The program's language for texts that do not carry their own choice (the buttons of message
+// boxes): the language of g_nLangVer once LoadSysParam has taken the parameters in this run
+// (from the file or as the values for a missing file), before that the system's language.
+// Any thread.
+LANGID ProgramLanguage();
 
 // Sets every parameter to its value for a missing file.
 void SetSysParamDefaults();

@@ -1,12 +1,15 @@
 // The application object and its initialisation.
 #include "ui/PalometApp.h"
 
+#include "core/SysParam.h"
 #include "platform/classlib/DocTemplate.h"
 #include "platform/win32/InitOrder.h"
+#include "platform/win32/Language.h"
 #include "ui/AboutDlg.h"
 #include "ui/CtrlDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/PalometDoc.h"
+#include "ui/Screenshot.h"
 
 CPalometApp theApp VEXO_INIT_APPLICATION;
 
@@ -18,6 +21,8 @@ CPalometApp::CPalometApp() {
 }
 
 BOOL CPalometApp::InitInstance() {
+  // The platform's own texts (message box buttons) follow the program's language.
+  win32::SetUiLanguageSource(ProgramLanguage);
   AfxEnableControlContainer();
   Enable3dControls();
   SetRegistryKey("Local AppWizard-Generated Applications");
@@ -25,6 +30,7 @@ BOOL CPalometApp::InitInstance() {
   RegisterMainFrameResources();
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME_TEMPLATE, CPalometDoc::GetThisClass(),
                                         RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CCtrlDlg)));
+  StartScreenshotFromEnvironment();
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
   if (!ProcessShellCommand(cmdInfo)) return FALSE;

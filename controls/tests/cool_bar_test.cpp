@@ -13,6 +13,7 @@ namespace {
 using testing_support::Rgb;
 
 constexpr int FW = 1024, FH = 768;
+constexpr int kSize = CCoolBar::kCloseSize;
 
 // The frame, recording the notifications that reach it.
 class TestFrame : public CFrameWnd {
@@ -152,6 +153,30 @@ TEST_F(CoolBarTest, GripperAndCloseButtonAreDrawn) {
   EXPECT_EQ(img.pixel(8, 100), sh);
   EXPECT_EQ(img.pixel(3, t.y + 16), hi);
   EXPECT_EQ(img.pixel(4, t.y + 15), face);
+}
+
+TEST_F(CoolBarTest, CloseButtonShowsASymmetricCrossOnEverySide) {
+  const QRgb ink = Rgb(GetSysColor(COLOR_BTNTEXT));
+  for (UINT side : {AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_TOP}) {
+    frame.DockControlBar(&bar, side);
+    classlib::ProcessEventsForTesting();
+    const CPoint o = bar.GetCloseOrigin();
+    const QImage button = bar.Grab().copy(o.x, o.y, kSize, kSize);
+    int inked = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const bool here = (button.pixel(x, y) | 0xFF000000u) == ink;
+        inked += here;
+        EXPECT_EQ(here, (button.pixel(kSize - 1 - x, y) | 0xFF000000u) == ink) << "left-right at " << x << "," << y;
+        EXPECT_EQ(here, (button.pixel(x, kSize - 1 - y) | 0xFF000000u) == ink) << "top-bottom at " << x << "," << y;
+      }
+    // A cross through the middle: both diagonals and the centre, no ink halfway along an edge.
+    EXPECT_GT(inked, 8) << side;
+    for (QPoint p : {QPoint(6, 6), QPoint(3, 3), QPoint(9, 3), QPoint(3, 9), QPoint(9, 9)})
+      EXPECT_EQ(button.pixel(p) | 0xFF000000u, ink) << side << " at " << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(6, 3), QPoint(3, 6), QPoint(9, 6), QPoint(6, 9)})
+      EXPECT_NE(button.pixel(p) | 0xFF000000u, ink) << side << " at " << p.x() << "," << p.y();
+  }
 }
 
 TEST_F(CoolBarTest, IdleUpdateTracksTheCloseButtonAndTheFocus) {

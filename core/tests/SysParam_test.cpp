@@ -1,11 +1,13 @@
 // The parameter file: the complete file of defaults, round trips of every key, built-in values
-// for missing keys, the path beside the program, and saves that cannot lose the old file.
+// for missing keys, the path beside the program, saves that cannot lose the old file, and the
+// program's language before and after the parameters are taken.
 #include "core/SysParam.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +116,28 @@ std::vector<std::string> DistinctValueLines() {
     line.replace(equals, std::string::npos, value);
   }
   return lines;
+}
+
+TEST_F(SysParamTest, TheProgramsLanguageIsTheSystemsUntilTheParametersAreTaken) {
+  struct Case {
+    const char* file;  // null: no file
+    LANGID system, before, after;
+  } cases[] = {
+      {nullptr, win32::kLangIdChinesePrc, win32::kLangIdChinesePrc, win32::kLangIdChinesePrc},
+      {nullptr, win32::kLangIdEnglishUs, win32::kLangIdEnglishUs, win32::kLangIdChinesePrc},
+      {"[LangVer]=0", win32::kLangIdChinesePrc, win32::kLangIdChinesePrc, win32::kLangIdEnglishUs},
+      {"[LangVer]=1", win32::kLangIdEnglishUs, win32::kLangIdEnglishUs, win32::kLangIdChinesePrc},
+  };
+  for (const Case& c : cases) {
+    ResetSysParam();
+    std::remove(ParamFile().c_str());
+    if (c.file) WriteWholeFile(ParamFile(), FileOf({c.file}));
+    win32::SetSystemLanguageForTesting(c.system);
+    EXPECT_EQ(ProgramLanguage(), c.before) << (c.file ? c.file : "no file");
+    LoadSysParam();
+    EXPECT_EQ(ProgramLanguage(), c.after) << (c.file ? c.file : "no file");
+  }
+  win32::SetSystemLanguageForTesting(0);
 }
 
 TEST_F(SysParamTest, EveryKeyRoundTripsThroughMemory) {

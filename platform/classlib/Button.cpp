@@ -50,6 +50,34 @@ void Click(HWND h) {
   Notify(h, BN_CLICKED);
 }
 
+// A check box's square well, sunken, with a tick when checked (in the shadow colour when
+// neither checked nor unchecked).
+void PaintCheckBox(CDC& dc, const CRect& box, COLORREF well, UINT check) {
+  dc.FillSolidRect(&box, well);
+  dc.Draw3dRect(&box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+  if (!check) return;
+  // The tick: seven columns, each three pixels tall, down to the third column and up again.
+  static constexpr int kTop[7] = {2, 3, 4, 3, 2, 1, 0};
+  const COLORREF ink = GetSysColor(check == BST_INDETERMINATE ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
+  for (int c = 0; c < 7; ++c) dc.FillSolidRect(box.left + 3 + c, box.top + 3 + kTop[c], 1, 3, ink);
+}
+
+// A radio button's round well, 13 pixels across: sunken rim (shadow on the upper left,
+// highlight on the lower right), the well inside, a round dot when chosen.
+void PaintRadio(CDC& dc, CPoint at, COLORREF well, bool chosen, bool disabled) {
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF dot = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+  for (int y = -6; y <= 6; ++y)
+    for (int x = -6; x <= 6; ++x) {
+      const int d2 = x * x + y * y;
+      if (d2 > 40) continue;  // outside the circle
+      COLORREF c = well;
+      if (d2 > 24) c = x + y < 0 || (x + y == 0 && x < 0) ? shadow : light;
+      else if (chosen && d2 <= 5) c = dot;
+      dc.SetPixel(at.x + 6 + x, at.y + 6 + y, c);
+    }
+}
+
 void PaintClassic(HWND h, CDC& dc) {
   ButtonData& d = Data(h);
   CRect r(0, 0, h->widget->width(), h->widget->height());
@@ -73,22 +101,24 @@ void PaintClassic(HWND h, CDC& dc) {
   if (check || radio) {
     int top = (r.Height() - 13) / 2;
     CRect box(0, top, 13, top + 13);
-    dc.FillSolidRect(&box, GetSysColor(d.pushed || disabled ? COLOR_BTNFACE : COLOR_WINDOW));
-    dc.Draw3dRect(&box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-    if (d.check) {
-      CRect mark = box;
-      mark.DeflateRect(3, 3);
-      dc.FillSolidRect(&mark, GetSysColor(d.check == BST_INDETERMINATE ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
-    }
+    const COLORREF well = GetSysColor(d.pushed || disabled ? COLOR_BTNFACE : COLOR_WINDOW);
+    if (radio) PaintRadio(dc, box.TopLeft(), well, d.check != BST_UNCHECKED, disabled);
+    else PaintCheckBox(dc, box, well, d.check);
     CRect text(17, 0, r.right, r.bottom);
     dc.DrawText(h->text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     return;
   }
+  // The default push button: a frame line around the raised button.
+  CRect edge = r;
+  if (type == BS_DEFPUSHBUTTON) {
+    dc.Draw3dRect(&edge, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
+    edge.DeflateRect(1, 1);
+  }
   if (d.pushed) {
-    dc.Draw3dRect(&r, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    dc.Draw3dRect(&edge, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
   } else {
-    dc.Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-    CRect inner = r;
+    dc.Draw3dRect(&edge, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+    CRect inner = edge;
     inner.DeflateRect(1, 1);
     dc.Draw3dRect(&inner, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
   }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/classlib/SymbolFont.h"
 #include "platform/classlib/Wnd.h"
 
 namespace {
@@ -432,8 +433,9 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
   if (!text || !rect) return 0;
   QString s = QString::fromUtf8(text, count < 0 ? -1 : count);
   QFont font = CurrentFont();
-  QFontMetrics fm(font);
   QRect area(rect->left, rect->top, std::max(rect->right - rect->left, 0), std::max(rect->bottom - rect->top, 0));
+  if (classlib::IsSymbolFont(font)) return DrawSymbols(s, font, area, rect, format);
+  QFontMetrics fm(font);
   int flags = TextFlags(format);
   if (format & DT_CALCRECT) {
     int width = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE) ? std::max(area.width(), 1) : 1 << 20;
@@ -456,6 +458,35 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
   return used.height();
 }
 
+int CDC::DrawSymbols(const QString& s, const QFont& font, const QRect& area, LPRECT rect, UINT format) {
+  // The symbol font's characters are pictures in square cells of the font's height.
+  const int cell = classlib::SymbolCellSize(font);
+  const QSize size(cell * static_cast<int>(s.size()), cell);
+  if (format & DT_CALCRECT) {
+    rect->right = rect->left + size.width();
+    rect->bottom = rect->top + size.height();
+    return size.height();
+  }
+  QImage* surface = Surface();
+  if (!surface) return size.height();
+  QRect used(area.topLeft(), size);
+  if (format & DT_CENTER) used.moveLeft(area.left() + (area.width() - size.width()) / 2);
+  else if (format & DT_RIGHT) used.moveRight(area.right());
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) used.moveTop(area.top() + (area.height() - size.height()) / 2);
+    else if (format & DT_BOTTOM) used.moveBottom(area.bottom());
+  }
+  const QRect clip = (format & DT_NOCLIP) ? QRect() : area;
+  if (m_state.bkMode == OPAQUE) {
+    const QRect back = clip.isEmpty() ? used : used & clip;
+    const COLORREF bk = m_state.bkColor;
+    FillSolidRect(back.x(), back.y(), back.width(), back.height(), bk);
+    m_state.bkColor = bk;
+  }
+  classlib::DrawSymbolText(surface, font, s, used.topLeft(), QColor(gdi::ToRgb(m_state.textColor)), clip);
+  return size.height();
+}
+
 BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
   if (!text) return FALSE;
   CSize size = GetTextExtent(text, count);
@@ -466,8 +497,12 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
   if (!text) return {0, 0};
-  QFontMetrics fm(CurrentFont());
   QString s = QString::fromUtf8(text, count < 0 ? -1 : count);
+  if (QFont font = CurrentFont(); classlib::IsSymbolFont(font)) {
+    const int cell = classlib::SymbolCellSize(font);
+    return {cell * static_cast<int>(s.size()), cell};
+  }
+  QFontMetrics fm(CurrentFont());
   return {fm.horizontalAdvance(s), fm.height()};
 }
 

@@ -176,6 +176,7 @@ class CDC {
   void PenLine(int x0, int y0, int x1, int y1);
   void DrawShape(const class QPainterPath& path, bool fill);
   QFont CurrentFont() const;
+  int DrawSymbols(const QString& text, const QFont& font, const QRect& area, LPRECT rect, UINT format);
 
   QImage* m_surface = nullptr;  // a window surface given at construction
   bool m_memory = false;

@@ -330,8 +330,15 @@ void ResetSysColorsForTesting() {
 }
 
 QFont DefaultGuiFont() {
-  QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-  font.setPixelSize(12);
+  // Latin text in a narrow sans serif whose average character is 6 pixels wide and whose lines
+  // are 13 pixels high (the dialog base units), its space one pixel wider so that the gap
+  // between words is clearly wider than any gap inside a word; Chinese characters, which it has
+  // none of, from the CJK face.
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("WenQuanYi Micro Hei")});
+  font.setPixelSize(11);
+  font.setWordSpacing(1);
+  font.setStyleHint(QFont::SansSerif);
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
 }

@@ -90,7 +90,8 @@ BOOL SetSysColors(int count, const int* indices, const COLORREF* colors);
 // Puts the classic values back without telling any window (tests only).
 void ResetSysColorsForTesting();
 
-// The font windows draw their text in until another is set.
+// The font windows draw their text in until another is set: Latin and Chinese text alike, its
+// average character as wide and its line as high as the dialog base units give.
 QFont DefaultGuiFont();
 // Calls proc with each installed font family of the face name (every family for a null name)
 // until proc returns 0; returns proc's last result, 1 when it was never called (as before the

@@ -1,47 +1,168 @@
-// The message box of platform/win32 shown as a Qt message box, on the GUI thread whichever thread
-// raised it: a box from another thread is handed to the GUI thread and its thread waits there
-// for the answer.
+// The message box of platform/win32, shown as a dialog of the class library itself, so that it
+// looks as every other window of the program does (the same face colour, font, buttons and
+// frame), with its button texts in the program's language. It is shown on the GUI thread
+// whichever thread raised it: a box from another thread is handed to the GUI thread and its
+// thread waits there for the answer.
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QScreen>
 #include <QThread>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 
+#include "platform/classlib/Button.h"
+#include "platform/classlib/Dialog.h"
 #include "platform/classlib/QtMessageQueue.h"
+#include "platform/classlib/Static.h"
 #include "platform/classlib/WinApp.h"
 #include "platform/classlib/WindowObject.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
 
-struct ButtonSet {
-  QMessageBox::StandardButton buttons[3];
-  int ids[3];
-  int count;
+// The box's template is made anew for each box under this id (GUI thread only; a box reads it
+// only while it is being created).
+constexpr UINT kBoxTemplate = 0xFF01;
+constexpr UINT kTextId = 0xFFFF;
+
+// Its measures, in pixels.
+constexpr int kMargin = 12;
+constexpr int kIcon = 32;
+constexpr int kMaxTextWidth = 420;
+constexpr int kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6;
+
+// The box: its icon is painted, its text and buttons are the standard controls.
+class MessageBoxDialog : public CDialog {
+ public:
+  MessageBoxDialog(CWnd* owner, UINT type) : CDialog(kBoxTemplate, owner), m_type(type) {}
+
+  // Makes the template: the text beside the icon, the buttons centred below; placed at the
+  // middle of the owner's window or of the screen.
+  static void MakeTemplate(HWND owner, const std::string& text, const std::string& title, UINT type) {
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    measure.SelectObject(GetStockObject(DEFAULT_GUI_FONT));
+    CRect textRect(0, 0, kMaxTextWidth, 0);
+    measure.DrawText(text.c_str(), -1, &textRect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT);
+    const bool icon = (type & MB_ICONMASK) != 0;
+    const int textLeft = kMargin + (icon ? kIcon + kMargin : 0);
+    const int textHeight = std::max<int>(textRect.Height(), 1);
+    const int bodyHeight = icon ? std::max(kIcon, textHeight) : textHeight;
+    const int textTop = kMargin + (bodyHeight - textHeight) / 2;
+    int ids[3] = {0, 0, 0};
+    const int count = win32::ButtonsOf(type, ids);
+    const int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
+    const int width = std::max({textLeft + static_cast<int>(textRect.Width()) + kMargin, rowWidth + 2 * kMargin, 180});
+    const int rowTop = kMargin + bodyHeight + 16;
+    const int height = rowTop + kButtonHeight + kMargin;
+
+    QRect around = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                    : QRect(0, 0, 1024, 768);
+    if (classlib::IsLiveWindow(owner)) around = owner->widget->window()->geometry();
+    const int left = around.x() + (around.width() - width) / 2, top = around.y() + (around.height() - height) / 2;
+
+    DialogTemplate t;
+    t.caption = title;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    t.rect = RECT{left, top, left + width, top + height};
+    DialogItemTemplate label;
+    label.className = "Static";
+    label.text = text;
+    label.id = kTextId;
+    label.style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+    label.rect = RECT{textLeft, textTop, textLeft + static_cast<int>(textRect.Width()) + 1, textTop + textHeight};
+    t.items.push_back(label);
+    const int defaultId = win32::DefaultButton(type);
+    int x = (width - rowWidth) / 2;
+    for (int i = 0; i < count; ++i, x += kButtonWidth + kButtonGap) {
+      DialogItemTemplate button;
+      button.className = "Button";
+      button.text = win32::ButtonText(ids[i]);
+      button.id = static_cast<UINT>(ids[i]);
+      button.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (ids[i] == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
+                     (i == 0 ? WS_GROUP : 0);
+      button.rect = RECT{x, rowTop, x + kButtonWidth, rowTop + kButtonHeight};
+      t.items.push_back(button);
+    }
+    RegisterDialogTemplate(kBoxTemplate, std::move(t));
+  }
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    // The default button has the focus, so that Return and Space answer with it.
+    if (CWnd* button = GetDlgItem(win32::DefaultButton(m_type))) button->SetFocus();
+    return FALSE;
+  }
+
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IDYES || LOWORD(wParam) == IDNO)) {
+      EndDialog(LOWORD(wParam));
+      return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+  }
+
+  // Esc and the window's close: Cancel where the box has it, else its default answer.
+  void OnCancel() override {
+    int ids[3] = {0, 0, 0};
+    const int count = win32::ButtonsOf(m_type, ids);
+    EndDialog(std::find(ids, ids + count, IDCANCEL) != ids + count ? IDCANCEL : win32::DefaultButton(m_type));
+  }
+
+  void OnPaint() override {
+    Default();  // the face
+    if (!(m_type & MB_ICONMASK) || !IsWindow(m_hWnd)) return;
+    CDC dc(&m_hWnd->surface);
+    PaintIcon(dc, CRect(kMargin, kMargin, kMargin + kIcon, kMargin + kIcon), m_type & MB_ICONMASK);
+  }
+
+ private:
+  // The box's picture: a red disc with a white cross (error), a yellow triangle with "!"
+  // (warning), a white disc with a blue "?" (question) or "i" (information).
+  static void PaintIcon(CDC& dc, const CRect& r, UINT icon) {
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    CPen outline(PS_SOLID, 1, icon == MB_ICONERROR ? RGB(128, 0, 0) : black);
+    CBrush fill(icon == MB_ICONERROR ? RGB(255, 0, 0) : icon == MB_ICONEXCLAMATION ? RGB(255, 255, 0) : white);
+    CPen* oldPen = dc.SelectObject(&outline);
+    CBrush* oldBrush = dc.SelectObject(&fill);
+    if (icon == MB_ICONEXCLAMATION) {
+      const POINT corners[] = {{r.left + 15, r.top + 1}, {r.right - 1, r.bottom - 3}, {r.left + 1, r.bottom - 3}};
+      dc.Polygon(corners, 3);
+    } else {
+      dc.Ellipse(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    }
+    if (icon == MB_ICONERROR) {
+      // The cross: two strokes three pixels wide through the middle.
+      for (int i = 9; i <= 21; ++i)
+        for (int w = -1; w <= 1; ++w) {
+          dc.SetPixel(r.left + i + w, r.top + i, white);
+          dc.SetPixel(r.left + 30 - i + w, r.top + i, white);
+        }
+    } else {
+      QFont mark(QStringLiteral("DejaVu Serif"));
+      mark.setPixelSize(icon == MB_ICONEXCLAMATION ? 20 : 22);
+      mark.setBold(true);
+      mark.setStyleStrategy(QFont::NoAntialias);
+      CFont font;
+      font.CreateFontIndirect(mark);
+      CFont* oldFont = dc.SelectObject(&font);
+      dc.SetBkMode(TRANSPARENT);
+      dc.SetTextColor(icon == MB_ICONEXCLAMATION ? black : RGB(0, 0, 255));
+      CRect area = r;
+      if (icon == MB_ICONEXCLAMATION) area.top += 6;
+      dc.DrawText(icon == MB_ICONEXCLAMATION ? "!" : icon == MB_ICONQUESTION ? "?" : "i", -1, &area,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      dc.SelectObject(oldFont);
+    }
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+  }
+
+  UINT m_type;
 };
-
-ButtonSet ButtonsOf(UINT type) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::NoButton}, {IDOK, IDCANCEL, 0}, 2};
-    case MB_YESNOCANCEL:
-      return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, {IDYES, IDNO, IDCANCEL}, 3};
-    case MB_YESNO: return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::NoButton}, {IDYES, IDNO, 0}, 2};
-    default: return {{QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::NoButton}, {IDOK, 0, 0}, 1};
-  }
-}
-
-QMessageBox::Icon IconOf(UINT type) {
-  switch (type & MB_ICONMASK) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-  }
-}
 
 // GUI thread.
 int ShowBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
@@ -50,21 +171,11 @@ int ShowBox(HWND owner, const std::string& text, const std::string& caption, UIN
     CWinApp* app = AfxGetApp();
     title = app && app->m_pszAppName ? app->m_pszAppName : QCoreApplication::applicationName().toStdString();
   }
-  QWidget* parent = classlib::IsLiveWindow(owner) ? owner->widget->window() : nullptr;
-  QMessageBox box(IconOf(type), QString::fromStdString(title), QString::fromStdString(text), QMessageBox::NoButton,
-                  parent);
-  const ButtonSet set = ButtonsOf(type);
-  QAbstractButton* made[3] = {nullptr, nullptr, nullptr};
-  for (int i = 0; i < set.count; ++i) made[i] = box.addButton(set.buttons[i]);
-  const int defaultButton = win32::DefaultButton(type);
-  for (int i = 0; i < set.count; ++i)
-    if (set.ids[i] == defaultButton) box.setDefaultButton(static_cast<QPushButton*>(made[i]));
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  for (int i = 0; i < set.count; ++i)
-    if (clicked == made[i]) return set.ids[i];
-  // Closed without a button (Esc where the box has no Cancel): its default answer.
-  return defaultButton;
+  MessageBoxDialog::MakeTemplate(owner, text, title, type);
+  MessageBoxDialog box(classlib::IsLiveWindow(owner) ? CWnd::FromHandle(owner) : nullptr, type);
+  const int answer = box.DoModal();
+  // Not shown, or ended by the program's quit: its default answer.
+  return answer == -1 ? win32::DefaultButton(type) : answer;
 }
 
 // A box raised on another thread, waiting for the GUI thread.

@@ -4,11 +4,17 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace {
 
 // Set by tests, read by any thread; 0 when no override is set.
 std::atomic<LANGID> g_languageOverride{0};
+
+// Protects the field below; held only to copy or swap it, never while the source runs.
+std::mutex g_uiSourceLock;
+win32::UiLanguageSource g_uiSource;
 
 // The locale that messages are shown in, as POSIX chooses it.
 const char* MessageLocale() {
@@ -29,6 +35,20 @@ bool IsChinesePrc(const char* locale) {
 
 namespace win32 {
 void SetSystemLanguageForTesting(LANGID id) { g_languageOverride.store(id); }
+
+UiLanguageSource SetUiLanguageSource(UiLanguageSource source) {
+  std::lock_guard<std::mutex> lock(g_uiSourceLock);
+  return std::exchange(g_uiSource, std::move(source));
+}
+
+LANGID UiLanguage() {
+  UiLanguageSource source;
+  {
+    std::lock_guard<std::mutex> lock(g_uiSourceLock);
+    source = g_uiSource;
+  }
+  return source ? source() : GetSystemDefaultLangID();
+}
 }  // namespace win32
 
 LANGID GetSystemDefaultLangID() {

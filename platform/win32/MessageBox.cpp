@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/win32/Language.h"
+
 namespace {
 
 // Protects the field below. Held only to copy or swap the handler, never while a box is shown,
@@ -13,25 +15,31 @@ std::mutex g_handlerLock;
 win32::MessageBoxHandler g_handler;
 
 // The buttons of each button set, in the order they stand in the box.
-int ButtonAt(UINT type, unsigned position) {
+const int* ButtonSet(UINT type, unsigned* count) {
   static const int kOk[] = {IDOK};
   static const int kOkCancel[] = {IDOK, IDCANCEL};
   static const int kYesNoCancel[] = {IDYES, IDNO, IDCANCEL};
   static const int kYesNo[] = {IDYES, IDNO};
-  const int* buttons = kOk;
-  unsigned count = 1;
   switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = kOkCancel; count = 2; break;
-    case MB_YESNOCANCEL: buttons = kYesNoCancel; count = 3; break;
-    case MB_YESNO: buttons = kYesNo; count = 2; break;
-    default: break;
+    case MB_OKCANCEL: *count = 2; return kOkCancel;
+    case MB_YESNOCANCEL: *count = 3; return kYesNoCancel;
+    case MB_YESNO: *count = 2; return kYesNo;
+    default: *count = 1; return kOk;
   }
+}
+
+int ButtonAt(UINT type, unsigned position) {
+  unsigned count = 0;
+  const int* buttons = ButtonSet(type, &count);
   return buttons[position < count ? position : 0];
 }
 
+// No window to show it in: the box and the answer it takes, in the program's language.
 int ShowOnStandardError(HWND, const std::string& text, const std::string& caption, UINT type) {
-  std::fprintf(stderr, "[%s] %s\n", caption.empty() ? "Vexo" : caption.c_str(), text.c_str());
-  return win32::DefaultButton(type);
+  const int answer = win32::DefaultButton(type);
+  std::fprintf(stderr, "[%s] %s -> %s\n", caption.empty() ? "Vexo" : caption.c_str(), text.c_str(),
+               win32::ButtonText(answer).c_str());
+  return answer;
 }
 
 }  // namespace
@@ -44,6 +52,24 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 int DefaultButton(UINT type) { return ButtonAt(type, (type & MB_DEFMASK) >> 8); }
+
+int ButtonsOf(UINT type, int ids[3]) {
+  unsigned count = 0;
+  const int* buttons = ButtonSet(type, &count);
+  for (unsigned i = 0; i < count; ++i) ids[i] = buttons[i];
+  return static_cast<int>(count);
+}
+
+std::string ButtonText(int id) {
+  const bool chinese = UiLanguage() == kLangIdChinesePrc;
+  switch (id) {
+    case IDOK: return chinese ? "确定" : "OK";
+    case IDCANCEL: return chinese ? "取消" : "Cancel";
+    case IDYES: return chinese ? "是" : "Yes";
+    case IDNO: return chinese ? "否" : "No";
+    default: return {};
+  }
+}
 
 }  // namespace win32
 

@@ -54,4 +54,10 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // or its first button when the type names no button beyond its count.
 int DefaultButton(UINT type);
 
+// The buttons of a box of this type, in the order they stand (1 to 3); returns their count.
+int ButtonsOf(UINT type, int ids[3]);
+// A button's text in the language of the platform's texts (UiLanguage): "OK", "Cancel", "Yes",
+// "No", or in Chinese "确定", "取消", "是", "否"; empty for another id.
+std::string ButtonText(int id);
+
 }  // namespace win32

@@ -1,9 +1,13 @@
 // Drawing through device contexts: bit transfers with their raster operations and depth
-// conversions, the pixel rules of lines and rectangles, pen raster operations, text measuring
-// and the disabled state drawing.
+// conversions, the pixel rules of lines and rectangles, pen raster operations, text measuring,
+// the disabled state drawing, and the GUI font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/classlib/DC.h"
+#include "platform/classlib/DialogResource.h"
 #include "platform/classlib/TestSupport.h"
 
 namespace {
@@ -143,6 +147,65 @@ TEST_F(DcTest, DisabledStateDrawsTheShapeEmbossed) {
   EXPECT_EQ(dc.GetPixel(7, 7), GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(dc.GetPixel(5, 5), GetSysColor(COLOR_BTNFACE));  // white is not part of the shape
   DeleteObject(bmp);
+}
+
+// A text drawn in black on white in the GUI font.
+QImage Drawn(const char* text) {
+  QImage image(200, 20, QImage::Format_RGB32);
+  image.fill(gdi::ToRgb(kWhite));
+  CDC dc(&image);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(kBlack);
+  CRect area(2, 2, 200, 20);
+  dc.DrawText(text, -1, &area, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+  return image;
+}
+
+// The columns of a text drawn in the GUI font that hold ink.
+std::vector<bool> InkColumns(const char* text) {
+  const QImage image = Drawn(text);
+  std::vector<bool> ink(static_cast<size_t>(image.width()), false);
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) ink[static_cast<size_t>(x)] = ink[static_cast<size_t>(x)] || qGray(image.pixel(x, y)) < 128;
+  return ink;
+}
+
+// The widest run of blank columns between the first and the last ink.
+int WidestGap(const std::vector<bool>& ink) {
+  const auto first = std::find(ink.begin(), ink.end(), true);
+  const auto last = std::find(ink.rbegin(), ink.rend(), true).base();
+  int widest = 0, run = 0;
+  for (auto it = first; it < last; ++it) {
+    run = *it ? 0 : run + 1;
+    widest = std::max(widest, run);
+  }
+  return widest;
+}
+
+TEST_F(DcTest, TheGuiFontKeepsWordsApartAndDrawsChinese) {
+  // The gap between "X" and "Axis" is wider than any gap between the letters of a word.
+  int insideWords = 0;
+  for (const char* word : {"XAxis", "YAxis", "Speed", "Max.", "Acceleration", "Home", "Distance"})
+    insideWords = std::max(insideWords, WidestGap(InkColumns(word)));
+  for (const char* words : {"X Axis", "Y Axis", "Max. Speed", "Start-up Speed"})
+    EXPECT_GE(WidestGap(InkColumns(words)), insideWords + 2) << words;
+
+  // Its measures are the dialog base units that dialog templates are laid out in.
+  CDC dc(&surface);
+  const CSize letters = dc.GetTextExtent("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ((letters.cx / 26 + 1) / 2, classlib::kDialogBaseUnitX);
+  EXPECT_EQ(letters.cy, classlib::kDialogBaseUnitY);
+
+  // Chinese characters are drawn as themselves: each with ink, and each different from the
+  // others (a face without them would draw the same empty box for all).
+  std::vector<QImage> seen;
+  for (const char* character : {"轴", "确", "定", "取", "消"}) {
+    const QImage image = Drawn(character);
+    const std::vector<bool> ink = InkColumns(character);
+    EXPECT_GE(std::count(ink.begin(), ink.end(), true), 8) << character;
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), image), seen.end()) << character << " looks like another";
+    seen.push_back(image);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The standard controls of dialogs: list boxes and combo boxes (items, selection, notifications
 // by mouse and keys), edit boxes (typing, digits-only and read-only boxes), radio groups, static
-// pictures, and controls built from a template with its initialisation data.
+// pictures, the look of radio buttons and check boxes, and controls built from a template with
+// its initialisation data.
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -291,6 +292,65 @@ TEST(RadioGroupTest, AnAutoRadioButtonClearsOnlyTheOthersOfItsGroup) {
   EXPECT_EQ(parent.GetCheckedRadioButton(1031, 1032), 1032);
   parent.CheckRadioButton(1031, 1032, 1031);
   EXPECT_EQ(parent.GetCheckedRadioButton(1031, 1032), 1031);
+}
+
+// The 13 x 13 mark of a check box or radio button, as drawn after clicks on the real control.
+QImage MarkOf(HWND button) {
+  CWnd* w = CWnd::FromHandle(button);
+  const QImage image = w->Grab();
+  return image.copy(0, (image.height() - 13) / 2, 13, 13);
+}
+
+QRgb Px(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
+QRgb Sys(int index) { return gdi::ToRgb(GetSysColor(index)) | 0xFF000000u; }
+
+TEST(ButtonLookTest, ARadioButtonIsRoundWithADotWhenChosen) {
+  ResetSysColorsForTesting();
+  RecordingWindow parent(300, 200);
+  HWND radio = CreateWindowEx(0, "Button", "Fast", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_GROUP, 10, 10,
+                              80, 16, parent, 1031);
+  classlib::ProcessEventsForTesting();
+  for (bool chosen : {false, true}) {
+    if (chosen) QTest::mouseClick(radio->widget, Qt::LeftButton, {}, QPoint(30, 8));
+    ASSERT_EQ(parent.IsDlgButtonChecked(1031), chosen ? BST_CHECKED : BST_UNCHECKED);
+    const QImage m = MarkOf(radio);
+    // Round: the corners of its square are the face, the rim sunken, the well inside.
+    for (QPoint corner : {QPoint(0, 0), QPoint(12, 0), QPoint(0, 12), QPoint(12, 12)})
+      EXPECT_EQ(Px(m, corner.x(), corner.y()), Sys(COLOR_BTNFACE)) << chosen;
+    EXPECT_EQ(Px(m, 6, 0), Sys(COLOR_BTNSHADOW));
+    EXPECT_EQ(Px(m, 0, 6), Sys(COLOR_BTNSHADOW));
+    EXPECT_EQ(Px(m, 6, 12), Sys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(Px(m, 12, 6), Sys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(Px(m, 3, 6), Sys(COLOR_WINDOW));
+    // The dot: the centre and its neighbours, round (not its square's corners), only when chosen.
+    const QRgb centre = chosen ? Sys(COLOR_WINDOWTEXT) : Sys(COLOR_WINDOW);
+    for (QPoint p : {QPoint(6, 6), QPoint(4, 6), QPoint(8, 6), QPoint(6, 4), QPoint(6, 8), QPoint(7, 7)})
+      EXPECT_EQ(Px(m, p.x(), p.y()), centre) << chosen << " at " << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(4, 4), QPoint(8, 8), QPoint(8, 4), QPoint(4, 8)})
+      EXPECT_EQ(Px(m, p.x(), p.y()), Sys(COLOR_WINDOW)) << chosen << " at " << p.x() << "," << p.y();
+  }
+}
+
+TEST(ButtonLookTest, ATickedCheckBoxShowsATickNotAFilledSquare) {
+  ResetSysColorsForTesting();
+  RecordingWindow parent(300, 200);
+  HWND box = CreateWindowEx(0, "Button", "OUT1", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | WS_TABSTOP, 10, 10, 80, 16,
+                            parent, 1101);
+  classlib::ProcessEventsForTesting();
+  const QRgb ink = Sys(COLOR_WINDOWTEXT), well = Sys(COLOR_WINDOW);
+  for (bool ticked : {false, true}) {
+    if (ticked) QTest::mouseClick(box->widget, Qt::LeftButton, {}, QPoint(30, 8));
+    ASSERT_EQ(parent.IsDlgButtonChecked(1101), ticked ? BST_CHECKED : BST_UNCHECKED);
+    const QImage m = MarkOf(box);
+    EXPECT_EQ(Px(m, 0, 0), Sys(COLOR_BTNSHADOW));
+    EXPECT_EQ(Px(m, 12, 12), Sys(COLOR_BTNHIGHLIGHT));
+    // The tick's strokes: down from the left to its lowest point, then up to the right.
+    for (QPoint p : {QPoint(3, 5), QPoint(4, 7), QPoint(5, 9), QPoint(7, 7), QPoint(9, 3), QPoint(9, 5)})
+      EXPECT_EQ(Px(m, p.x(), p.y()), ticked ? ink : well) << ticked << " at " << p.x() << "," << p.y();
+    // Above and below the strokes the well shows through.
+    for (QPoint p : {QPoint(3, 3), QPoint(5, 4), QPoint(9, 8), QPoint(3, 9), QPoint(8, 2)})
+      EXPECT_EQ(Px(m, p.x(), p.y()), well) << ticked << " at " << p.x() << "," << p.y();
+  }
 }
 
 TEST(StaticTest, APictureStaticShowsTheBitmapItIsGiven) {
