@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "core/SysParam.h"
@@ -11,10 +12,44 @@ CProgramLines g_ProgramLines;
 
 namespace {
 
-// "%.2f" and "%d" as the C locale writes them, whatever locale the process runs in.
+// A number with two decimals, as the C locale writes them whatever locale the process runs in,
+// rounded the ordinary way: a value that is exactly half a hundredth goes away from zero (0.125
+// shows 0.13, -0.125 shows -0.13), every other value shows as "%.2f" shows it.
+//
+// "Exactly half" is judged on the decimal value the operator typed or the file stored, not on the
+// binary double: 1.005 is held as 1.00499999999999989..., which "%.2f" shows as 1.00, yet the
+// operator typed 1.005 and expects 1.01. The typed value is the shortest decimal that reads back
+// as the same double; a value whose shortest decimal has exactly three decimals, the last a 5, is
+// a half. A value computed to lie near a half (1.00499999 typed as such) is no half.
 void AppendNumber(std::string& text, double value) {
   char buffer[400];  // room for the largest double written out in full
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+  const std::string_view shortest(buffer, static_cast<std::size_t>(end - buffer));
+  const std::size_t dot = shortest.find('.');
+  if (dot != std::string_view::npos && shortest.size() - dot == 4 && shortest.back() == '5') {
+    // Drop the 5 and add one hundredth to the magnitude, carrying through the nines.
+    std::string rounded(shortest.substr(0, shortest.size() - 1));
+    std::size_t i = rounded.size();
+    bool carry = true;
+    while (carry && i > 0) {
+      char& digit = rounded[--i];
+      if (digit == '.') continue;
+      if (digit == '-') {
+        ++i;
+        break;
+      }
+      if (digit == '9') {
+        digit = '0';
+      } else {
+        ++digit;
+        carry = false;
+      }
+    }
+    if (carry) rounded.insert(i, 1, '1');
+    text.append(rounded);
+    return;
+  }
+  end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
   text.append(buffer, end);
 }
 

@@ -24,7 +24,8 @@
 const char* AxisLetter(int axis);
 
 // The line text of step formatted by codeType (callers pass step.iCodeType), every number with
-// two decimals. Point-to-point: each slot's letter and distance, each slot's letter and speed
+// two decimals as "%.2f" writes it, except that a value typed as an exact half of a hundredth
+// (0.125, -0.125, 1.005) is rounded away from zero (0.13, -0.13, 1.01). Point-to-point: each slot's letter and distance, each slot's letter and speed
 // after "F" (start-up speed for constant codes, maximum speed for fast ones), the delay after
 // "M". Linear: each slot's letter and distance, one "F" with slot 0's speed, the delay. Home
 // one axis: "G29", slot 0's letter, "00", the delay. Output: "M09" card, port, level, delay.
