@@ -259,7 +259,7 @@ void CMainFrame::OnFileOpenProgram() {
     ShowErrorMsg(kErrStopFirst);
     return;
   }
-  OpenProgram(AskProgramPath(TRUE, nullptr, this));
+  if (OpenProgram(AskProgramPath(TRUE, nullptr, this)) != 0) return;
   ProgramListShowRows();
   if (g_pStatusBar) g_pStatusBar->Invalidate();
 }

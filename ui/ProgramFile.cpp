@@ -102,10 +102,9 @@ std::string TooManyStepsText(int count, int language) {
 }
 
 int ReadProgramFile(const std::string& path) {
-  if (g_ConfigFile.OpenRead(path) != 0) {
-    EmptyProgram();
-    return 1;
-  }
+  // A file that cannot be opened changes nothing: emptying first would leave an empty program
+  // that a later Save writes over the file it came from.
+  if (g_ConfigFile.OpenRead(path) != 0) return 1;
   int count = 0;
   g_ConfigFile.ReadInt(kCountKey, count);
   if (count > kMaxProgramSteps) {
@@ -127,11 +126,14 @@ int ReadProgramFile(const std::string& path) {
   return 0;
 }
 
-void OpenProgram(const std::optional<std::string>& chosenPath) {
-  if (!chosenPath) return;
-  std::string previous = g_strShownFile;
-  g_strShownFile = *chosenPath;
-  if (ReadProgramFile(*chosenPath) == 2) g_strShownFile = previous;
+int OpenProgram(const std::optional<std::string>& chosenPath) {
+  if (!chosenPath) return -1;
+  const int result = ReadProgramFile(*chosenPath);
+  if (result == 0) {
+    g_strShownFile = *chosenPath;
+    g_strSavePath = *chosenPath;
+  }
+  return result;
 }
 
 void SaveProgram(const std::function<std::optional<std::string>()>& askSavePath) {
