@@ -168,6 +168,20 @@ void RunProgramModifyFromList() {
   g_pProgInputDlg = nullptr;
 }
 
+void DeleteSelectedProgramStep() {
+  if (g_bProgramRun) {
+    ShowErrorMsg(kErrDataInUse);
+    return;
+  }
+  const int sel = ProgramListGetCurSel();
+  if (sel < 0 || sel >= g_ProgramList.GetSize()) {
+    ShowErrorMsg(kErrNothingToDelete);
+    return;
+  }
+  g_ProgramList.RemoveAt(sel);
+  ProgramListDeleteRow(sel);
+}
+
 // ---- the dialog ----
 
 CProgInputDlg::CProgInputDlg() : CDialog(IDD_PROG_INPUT) {
