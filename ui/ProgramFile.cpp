@@ -120,7 +120,10 @@ int ReadProgramFile(const std::string& path) {
   EmptyProgram();
   // The steps are stored in one allocation of the stored count, and the automatic growth is
   // set again afterwards for the steps the operator adds.
-  if (count > 0) g_ProgramList.SetSize(0, count);
+  if (count > 0) {
+    g_ProgramList.SetSize(0, count);
+    g_ProgramLines.Reserve(count);
+  }
   // The edit record is not cleared: a key that is missing or empty leaves its field as it was,
   // and once a search has missed, every later step is a copy of the record as it then stands.
   bool searching = true;

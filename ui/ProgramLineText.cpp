@@ -1,6 +1,7 @@
 // The program line text and the rows of the program list.
 #include "ui/ProgramLineText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -150,35 +151,101 @@ std::string ProgramRowText(const ProgramStep& step, std::int32_t codeType) {
   return std::string("(code ") + hex + ": no line text)";
 }
 
-std::string CProgramLines::GetText(int index) const {
-  if (index < 0 || index >= GetCount()) return std::string();
-  return m_rows[static_cast<std::size_t>(index)];
+namespace {
+constexpr std::size_t kBlockBits = 20;
+constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+constexpr std::size_t kMaxText = 65535;
+constexpr std::size_t kLengthBytes = 2;
+}  // namespace
+
+CProgramLines::CProgramLines() = default;
+CProgramLines::~CProgramLines() = default;
+
+std::string_view CProgramLines::Text(int index) const {
+  if (index < 0 || index >= GetCount()) return std::string_view();
+  const std::uint32_t at = m_rows[static_cast<std::size_t>(index)];
+  const char* p = m_blocks[at >> kBlockBits].get() + (at & (kBlockSize - 1));
+  const std::size_t length = static_cast<unsigned char>(p[0]) | (static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8);
+  return std::string_view(p + kLengthBytes, length);
 }
 
-int CProgramLines::AddString(std::string text) {
-  m_rows.push_back(std::move(text));
+std::string CProgramLines::GetText(int index) const { return std::string(Text(index)); }
+
+std::vector<std::string> CProgramLines::Rows() const {
+  std::vector<std::string> rows;
+  rows.reserve(m_rows.size());
+  for (int i = 0; i < GetCount(); ++i) rows.emplace_back(Text(i));
+  return rows;
+}
+
+void CProgramLines::Reserve(int count) {
+  if (count > 0) m_rows.reserve(static_cast<std::size_t>(count));
+}
+
+std::uint32_t CProgramLines::Store(std::string_view text) {
+  text = text.substr(0, kMaxText);
+  const std::size_t need = kLengthBytes + text.size();
+  if (m_blocks.empty() || m_nUsed + need > kBlockSize) {
+    m_blocks.push_back(std::make_unique<char[]>(kBlockSize));
+    m_nUsed = 0;
+  }
+  char* p = m_blocks.back().get() + m_nUsed;
+  p[0] = static_cast<char>(text.size() & 0xFF);
+  p[1] = static_cast<char>(text.size() >> 8);
+  std::copy(text.begin(), text.end(), p + kLengthBytes);
+  const auto at = static_cast<std::uint32_t>(((m_blocks.size() - 1) << kBlockBits) | m_nUsed);
+  m_nUsed += need;
+  m_nKept += need;
+  m_nLive += need;
+  return at;
+}
+
+void CProgramLines::CompactIfWasteful() {
+  if (m_nKept - m_nLive <= m_nLive + kBlockSize) return;
+  // Each row is copied from the old blocks into new ones, in row order.
+  std::vector<std::unique_ptr<char[]>> old;
+  old.swap(m_blocks);
+  m_nUsed = m_nKept = m_nLive = 0;
+  for (std::uint32_t& at : m_rows) {
+    const char* p = old[at >> kBlockBits].get() + (at & (kBlockSize - 1));
+    const std::size_t length =
+        static_cast<unsigned char>(p[0]) | (static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8);
+    at = Store(std::string_view(p + kLengthBytes, length));
+  }
+}
+
+int CProgramLines::AddString(std::string_view text) {
+  m_rows.push_back(Store(text));
   return GetCount() - 1;
 }
 
-int CProgramLines::InsertString(int index, std::string text) {
+int CProgramLines::InsertString(int index, std::string_view text) {
   if (index == -1) index = GetCount();
   if (index < 0 || index > GetCount()) return -1;
-  m_rows.insert(m_rows.begin() + index, std::move(text));
+  m_rows.insert(m_rows.begin() + index, Store(text));
   return index;
 }
 
-void CProgramLines::SetString(int index, std::string text) {
+void CProgramLines::SetString(int index, std::string_view text) {
   if (index < 0 || index >= GetCount()) return;
-  m_rows[static_cast<std::size_t>(index)] = std::move(text);
+  m_nLive -= kLengthBytes + Text(index).size();
+  m_rows[static_cast<std::size_t>(index)] = Store(text);
+  CompactIfWasteful();
 }
 
 int CProgramLines::DeleteString(int index) {
   if (index < 0 || index >= GetCount()) return -1;
+  m_nLive -= kLengthBytes + Text(index).size();
   m_rows.erase(m_rows.begin() + index);
+  CompactIfWasteful();
   return GetCount();
 }
 
-void CProgramLines::ResetContent() { std::vector<std::string>().swap(m_rows); }
+void CProgramLines::ResetContent() {
+  std::vector<std::uint32_t>().swap(m_rows);
+  std::vector<std::unique_ptr<char[]>>().swap(m_blocks);
+  m_nUsed = m_nKept = m_nLive = 0;
+}
 
 void AddProgramLineText(std::int32_t codeType) {
   g_ProgramLines.AddString(ProgramRowText(g_EditStep, codeType));

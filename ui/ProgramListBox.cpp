@@ -8,6 +8,7 @@
 #include "platform/classlib/WinApp.h"
 #include "ui/MainFrame.h"
 #include "ui/ProgInputDlg.h"
+#include "ui/ProgramLineText.h"
 
 void RegisterProgramListMenus() {
   static bool registered = false;
@@ -28,6 +29,24 @@ void RegisterProgramListMenus() {
 CProgramListBox::CProgramListBox() { RegisterProgramListMenus(); }
 
 CProgramListBox::~CProgramListBox() = default;
+
+void CProgramListBox::PreSubclassWindow() {
+  ModifyStyle(LBS_SORT | LBS_HASSTRINGS, LBS_NODATA | LBS_OWNERDRAWFIXED);
+  SetCount(g_ProgramLines.GetCount());
+}
+
+void CProgramListBox::DrawItem(LPDRAWITEMSTRUCT dis) {
+  if (!dis) return;
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+  const bool disabled = (dis->itemState & ODS_DISABLED) != 0;
+  if (selected) dc->FillSolidRect(&dis->rcItem, GetSysColor(COLOR_HIGHLIGHT));
+  dc->SetTextColor(GetSysColor(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const std::string text = g_ProgramLines.GetText(static_cast<int>(dis->itemID));
+  RECT r = dis->rcItem;
+  r.left += 2;
+  dc->DrawText(text.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
 
 void CProgramListBox::OnRButtonDown(UINT flags, CPoint point) {
   if (g_bProgramRun) {

@@ -6,6 +6,9 @@
 // keys do not move the selection: the row selected stays the one the operator clicked or the
 // program runner selected.
 //
+// The list draws its rows itself from g_ProgramLines and keeps only their count (a no-data,
+// owner-drawn list box), so that a program of a million steps costs its rows once.
+//
 // GUI thread only. While a program runs, each of the three refuses with error 11, so the list
 // changes g_ProgramList only while the motion tick does not read it.
 #pragma once
@@ -30,6 +33,10 @@ class CProgramListBox : public CListBox {
   BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
+  // Makes the list one that draws g_ProgramLines and keeps no text of its own.
+  void PreSubclassWindow() override;
+  // Draws row dis->itemID of g_ProgramLines, highlighted when selected.
+  void DrawItem(LPDRAWITEMSTRUCT dis) override;
   // The editing menu at the click point, its choice sent to the main window as a command; then
   // the list's own handling of the button. Error 11 alone while a program runs.
   void OnRButtonDown(UINT flags, CPoint point) override;

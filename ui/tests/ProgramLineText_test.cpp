@@ -216,4 +216,27 @@ TEST(ProgramLines, RowsFollowListBoxIndexing) {
   EXPECT_EQ(lines.GetCount(), 0);
 }
 
+TEST(ProgramLines, RowsKeepTheirTextsThroughManyChangesAndLongTexts) {
+  CProgramLines lines;
+  // Rows that fill several blocks, then replaced and deleted until the kept texts are stored
+  // anew more than once.
+  auto text = [](int i, int size) { return std::to_string(i) + std::string(static_cast<size_t>(size), 'x'); };
+  for (int i = 0; i < 3000; ++i) lines.AddString(text(i, 900));
+  for (int i = 0; i < 3000; i += 2) lines.SetString(i, text(i, 3));
+  for (int i = 2999; i >= 0; i -= 3) lines.DeleteString(i);
+  ASSERT_EQ(lines.GetCount(), 2000);
+  int row = 0;
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 3 == 2) continue;
+    EXPECT_EQ(lines.GetText(row), text(i, i % 2 == 0 ? 3 : 900)) << i;
+    ++row;
+  }
+  // A text is kept up to 65535 bytes.
+  lines.ResetContent();
+  lines.AddString(std::string(70000, 'y'));
+  lines.AddString("after");
+  EXPECT_EQ(lines.GetText(0), std::string(65535, 'y'));
+  EXPECT_EQ(lines.GetText(1), "after");
+}
+
 }  // namespace

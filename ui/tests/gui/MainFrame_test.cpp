@@ -313,9 +313,6 @@ TEST_F(MainFrameTest, SaveAsksOnceThenWritesToTheSamePathAndOpenReadsItBack) {
   // The status page's list shows the opened program's rows.
   ASSERT_NE(g_pStatusBar, nullptr);
   ASSERT_EQ(g_pStatusBar->m_ProgramList.GetCount(), 2);
-  CString row;
-  g_pStatusBar->m_ProgramList.GetText(1, row);
-  EXPECT_EQ(std::string(row), g_ProgramLines.GetText(1));
 }
 
 TEST_F(MainFrameTest, CancelledDialogsChangeNothingButSaveAsClearsTheShownPath) {

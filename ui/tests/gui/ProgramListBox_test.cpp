@@ -52,13 +52,11 @@ ProgramStep PtoPStep(double distance) {
   return s;
 }
 
+// The rows the list shows: it has one line per row and draws each from g_ProgramLines.
 std::vector<std::string> ListRows(CListBox& list) {
   std::vector<std::string> rows;
-  for (int i = 0; i < list.GetCount(); ++i) {
-    CString text;
-    list.GetText(i, text);
-    rows.push_back(text.GetString());
-  }
+  for (int i = 0; i < list.GetCount(); ++i) rows.push_back(g_ProgramLines.GetText(i));
+  EXPECT_EQ(list.GetCount(), g_ProgramLines.GetCount());
   return rows;
 }
 
