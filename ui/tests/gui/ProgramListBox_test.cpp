@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -160,6 +161,32 @@ class ProgramListBoxTest : public ::testing::Test {
   std::vector<std::string> m_menuTexts;
   QRect m_menuGeometry;
 };
+
+// The list draws its rows itself; on screen it looks as a list box holding the same texts does.
+TEST_F(ProgramListBoxTest, TheRowsShowAsAPlainListWouldShowThem) {
+  CRect place;
+  List().GetWindowRect(&place);
+  m_page.ScreenToClient(&place);
+  CListBox plain;
+  ASSERT_TRUE(plain.SubclassWindow(CreateWindowEx(0, "ListBox", "", List().GetStyle() & ~(LBS_NODATA | LBS_OWNERDRAWFIXED),
+                                                  place.left, place.top, place.Width(), place.Height(), m_page, 4711)));
+  ::SendMessage(plain, WM_SETFONT, reinterpret_cast<WPARAM>(List().GetFontHandle()), 0);
+  for (const std::string& row : m_rows) plain.AddString(row.c_str());
+  List().SetCurSel(1);
+  plain.SetCurSel(1);
+  auto image = [](CListBox& list) {
+    list.Invalidate();
+    list.UpdateWindow();
+    return list.m_hWnd->widget->grab().toImage();
+  };
+  const QImage drawn = image(List());
+  const QImage expected = image(plain);
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_EQ(drawn, expected);
+  // Not an empty list either: the rows have ink.
+  List().SetCount(0);
+  EXPECT_NE(image(List()), drawn);
+}
 
 TEST_F(ProgramListBoxTest, RightClickShowsTheMenuOfTheLanguageCentredAtTheClickAndNoneForAnother) {
   struct Case {
