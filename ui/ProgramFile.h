@@ -25,9 +25,8 @@
 #include <optional>
 #include <string>
 
-// The most steps a program file may hold: a million steps take 160 MB as records and about as
-// much again as list rows, well within a desktop's memory and far beyond any program entered by
-// hand. A file whose count is larger is refused before anything is read or emptied.
+// The most steps a program file may hold: a million steps take 160 MB as records and some 40 MB
+// more as list rows, well within a desktop's memory and far beyond any program entered by hand. A file whose count is larger is refused before anything is read or emptied.
 constexpr int kMaxProgramSteps = 1000000;
 
 // The path shown in the frame's message pane; starts empty.
