@@ -2,6 +2,7 @@
 #include "core/ConfigFile.h"
 
 #include <locale.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +81,8 @@ int CConfigFile::OpenRead(const std::string& path) {
     ShowOpenReadFailed(path);
     return 1;
   }
+  // Only this object reads the file, so the reads need not lock it.
+  __fsetlocking(file, FSETLOCKING_BYCALLER);
   m_pFile = file;
   m_mode = Mode::kRead;
   m_bOpen = true;
@@ -139,67 +142,78 @@ int CConfigFile::Close() {
   return result;
 }
 
-bool CConfigFile::ReadLine(std::string& line) {
+bool CConfigFile::ReadLine(std::string_view& line) {
   ssize_t length = getline(&m_pLineBuffer, &m_nLineCapacity, m_pFile);
   // The end of the file; a read error ends the search the same way.
   if (length <= 0) return false;
   std::size_t size = static_cast<std::size_t>(length);
   if (m_pLineBuffer[size - 1] == '\n') --size;
   if (size > 0 && m_pLineBuffer[size - 1] == '\r') --size;
-  line.assign(m_pLineBuffer, size);
+  line = std::string_view(m_pLineBuffer, size);
   return true;
 }
 
-int CConfigFile::Search(std::string_view key, std::string& value) {
-  std::string line;
+int CConfigFile::Search(std::string_view key, std::string_view& value) {
+  // The line is looked at where the reading buffer holds it; the value found stays there until
+  // the next line is read.
+  std::string_view line;
   while (ReadLine(line)) {
-    std::string::size_type equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    std::string_view name(line.data(), equals);
+    std::string_view::size_type equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::string_view name = line.substr(0, equals);
     if (name.size() != key.size() + 2 || name.front() != '[' || name.back() != ']' ||
         name.substr(1, key.size()) != key)
       continue;
-    value.assign(line, equals + 1);
+    value = line.substr(equals + 1);
     return 0;
   }
   return 1;
 }
 
-int CConfigFile::FindValue(std::string_view key, std::string& value) {
+int CConfigFile::Find(std::string_view key, bool fromStart, std::string_view& value) {
   if (!m_bOpen || m_mode != Mode::kRead) return 1;
-  std::rewind(m_pFile);
+  if (fromStart) std::rewind(m_pFile);
   return Search(key, value);
+}
+
+int CConfigFile::FindValue(std::string_view key, std::string& value) {
+  std::string_view found;
+  if (Find(key, true, found) != 0) return 1;
+  value.assign(found);
+  return 0;
 }
 
 int CConfigFile::FindNextValue(std::string_view key, std::string& value) {
-  if (!m_bOpen || m_mode != Mode::kRead) return 1;
-  return Search(key, value);
+  std::string_view found;
+  if (Find(key, false, found) != 0) return 1;
+  value.assign(found);
+  return 0;
 }
 
 int CConfigFile::ReadInt(std::string_view key, int& value) {
-  std::string text;
-  if (FindValue(key, text) != 0) return 1;
+  std::string_view text;
+  if (Find(key, true, text) != 0) return 1;
   if (!text.empty()) value = ToInt(text);
   return 0;
 }
 
 int CConfigFile::ReadDouble(std::string_view key, double& value) {
-  std::string text;
-  if (FindValue(key, text) != 0) return 1;
+  std::string_view text;
+  if (Find(key, true, text) != 0) return 1;
   if (!text.empty()) value = ToDouble(text);
   return 0;
 }
 
 int CConfigFile::ReadNextInt(std::string_view key, int& value) {
-  std::string text;
-  if (FindNextValue(key, text) != 0) return 1;
+  std::string_view text;
+  if (Find(key, false, text) != 0) return 1;
   if (!text.empty()) value = ToInt(text);
   return 0;
 }
 
 int CConfigFile::ReadNextDouble(std::string_view key, double& value) {
-  std::string text;
-  if (FindNextValue(key, text) != 0) return 1;
+  std::string_view text;
+  if (Find(key, false, text) != 0) return 1;
   if (!text.empty()) value = ToDouble(text);
   return 0;
 }
@@ -223,21 +237,22 @@ double CConfigFile::ToDouble(std::string_view text) {
   // The longest decimal number at the start: [sign] digits [. digits] [e [sign] digits].
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
-  std::string number;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.push_back(text[i++]);
+  const std::size_t start = i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t unsignedStart = i;
   std::size_t digits = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) number.push_back(text[i]);
+  for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {}
   if (i < text.size() && text[i] == '.') {
-    number.push_back(text[i++]);
-    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) number.push_back(text[i]);
+    ++i;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {}
   }
   if (digits == 0) {
     // Infinity and not-a-number, as the writer writes them for values out of range.
     std::string_view rest = text.substr(i, 3);
-    bool negative = !number.empty() && number[0] == '-';
-    if (number.size() <= 1 && rest.size() == 3 && EqualsIgnoringCase(rest, "inf"))
+    if (i - start <= 1 && rest.size() == 3 && EqualsIgnoringCase(rest, "inf"))
       return negative ? -HUGE_VAL : HUGE_VAL;
-    if (number.size() <= 1 && rest.size() == 3 && EqualsIgnoringCase(rest, "nan"))
+    if (i - start <= 1 && rest.size() == 3 && EqualsIgnoringCase(rest, "nan"))
       return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
     return 0.0;
   }
@@ -246,9 +261,17 @@ double CConfigFile::ToDouble(std::string_view text) {
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
     if (j < text.size() && IsDigit(text[j])) {
       while (j < text.size() && IsDigit(text[j])) ++j;
-      number.append(text.substr(i, j - i));
+      i = j;
     }
   }
+  // The number is converted correctly rounded, as strtod converts it; a value beyond the range
+  // of a double (too large, or too small to be held) is left to strtod for its result.
+  const char* first = text.data() + unsignedStart;
+  const char* last = text.data() + i;
+  double magnitude = 0;
+  auto [end, error] = std::from_chars(first, last, magnitude, std::chars_format::general);
+  if (error == std::errc() && end == last) return negative ? -magnitude : magnitude;
+  std::string number(text.substr(start, i - start));
   return strtod_l(number.c_str(), nullptr, CLocale());
 }
 

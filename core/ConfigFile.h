@@ -72,8 +72,11 @@ class CConfigFile {
  private:
   enum class Mode { kClosed, kRead, kWrite };
 
-  int Search(std::string_view key, std::string& value);
-  bool ReadLine(std::string& line);
+  // The search behind the finds and reads: from the start of the file or from the current
+  // position; the value found is a view into the reading buffer, valid until the next read.
+  int Find(std::string_view key, bool fromStart, std::string_view& value);
+  int Search(std::string_view key, std::string_view& value);
+  bool ReadLine(std::string_view& line);
   int Write(std::string_view text);
 
   std::FILE* m_pFile = nullptr;

@@ -8,6 +8,7 @@
 #include "core/ProgramStep.h"
 #include "platform/classlib/DialogResource.h"
 #include "platform/classlib/RuntimeClass.h"
+#include "ui/ProgramListBox.h"
 
 constexpr UINT IDD_STATUS_PAGE = 130;
 constexpr int IDC_PLOT_FRAME = 1177;
@@ -44,7 +45,7 @@ class CDlgBar_1 : public CDialog {
 
   HBITMAP m_hLogo = nullptr;  // owned
   CStatic m_Logo;
-  CListBox m_ProgramList;
+  CProgramListBox m_ProgramList;
   int m_nLoopCount = 1;
   int m_bMarkerDrawn = 0;  // a path marker is drawn on the plot now
 

@@ -259,7 +259,7 @@ void CMainFrame::OnFileOpenProgram() {
     ShowErrorMsg(kErrStopFirst);
     return;
   }
-  OpenProgram(AskProgramPath(TRUE, nullptr, this));
+  if (OpenProgram(AskProgramPath(TRUE, nullptr, this)) != 0) return;
   ProgramListShowRows();
   if (g_pStatusBar) g_pStatusBar->Invalidate();
 }
@@ -276,19 +276,7 @@ void CMainFrame::OnProgramInsert() { RunProgramInput(m_ProgInputDlg, kProgInputI
 
 void CMainFrame::OnProgramModify() { RunProgramInput(m_ProgInputDlg, kProgInputModify); }
 
-void CMainFrame::OnProgramDelete() {
-  if (g_bProgramRun) {
-    ShowErrorMsg(kErrDataInUse);
-    return;
-  }
-  const int sel = ProgramListGetCurSel();
-  if (sel < 0 || sel >= g_ProgramList.GetSize()) {
-    ShowErrorMsg(kErrNothingToDelete);
-    return;
-  }
-  g_ProgramList.RemoveAt(sel);
-  ProgramListDeleteRow(sel);
-}
+void CMainFrame::OnProgramDelete() { DeleteSelectedProgramStep(); }
 
 void CMainFrame::OnAppAbout() {
   CAboutDlg about(true);

@@ -77,9 +77,19 @@ void SetProgramListWindow(CListBox* list) {
   ProgramListShowRows();
 }
 
+namespace {
+// A list that draws g_ProgramLines itself (LBS_NODATA) keeps only the count of the rows.
+bool ListHoldsNoText() { return g_pProgramListBox && (g_pProgramListBox->GetStyle() & LBS_NODATA); }
+}  // namespace
+
 void ProgramListShowRows() {
   g_nProgramListSel = -1;
   if (!g_pProgramListBox) return;
+  if (ListHoldsNoText()) {
+    g_pProgramListBox->SetCount(g_ProgramLines.GetCount());
+    g_pProgramListBox->Invalidate();
+    return;
+  }
   g_pProgramListBox->ResetContent();
   for (int row = 0; row < g_ProgramLines.GetCount(); ++row)
     g_pProgramListBox->AddString(g_ProgramLines.GetText(row).c_str());
@@ -99,7 +109,7 @@ void ProgramListInsertRow(int index, const std::string& text) {
   const int at = g_ProgramLines.InsertString(index, text);
   if (at < 0) return;
   if (g_pProgramListBox) {
-    g_pProgramListBox->InsertString(at, text.c_str());
+    g_pProgramListBox->InsertString(at, ListHoldsNoText() ? "" : text.c_str());
   } else if (g_nProgramListSel >= at) {
     ++g_nProgramListSel;  // the selected line moves down with its row
   }
@@ -166,6 +176,20 @@ void RunProgramModifyFromList() {
   CProgInputDlg dialog;
   dialog.DoModal();
   g_pProgInputDlg = nullptr;
+}
+
+void DeleteSelectedProgramStep() {
+  if (g_bProgramRun) {
+    ShowErrorMsg(kErrDataInUse);
+    return;
+  }
+  const int sel = ProgramListGetCurSel();
+  if (sel < 0 || sel >= g_ProgramList.GetSize()) {
+    ShowErrorMsg(kErrNothingToDelete);
+    return;
+  }
+  g_ProgramList.RemoveAt(sel);
+  ProgramListDeleteRow(sel);
 }
 
 // ---- the dialog ----

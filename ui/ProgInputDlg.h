@@ -90,6 +90,10 @@ const CommandType* CommandTypesForModel(int ctrler, int& count);
 // double-click runs a fresh dialog.
 void RunProgramInput(CProgInputDlg& dialog, int mode);
 void RunProgramModifyFromList();
+// Delete, from the frame's command and the list's Delete key: removes the selected step and its
+// row, the steps behind it moving down one place, and leaves no selection. Refuses while a
+// program runs (error 11) and without a selection (error 3).
+void DeleteSelectedProgramStep();
 
 // The program list window as the editor reaches it: the status page registers its list box
 // (null when it goes). The rows always live in g_ProgramLines; a registered list box gets the

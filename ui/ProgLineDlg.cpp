@@ -96,6 +96,7 @@ void CProgLineDlg::OnStore() {
         return;
       }
   if (m_nLoopTime < 0) return;
+  if (!LoopFitsProgram(m_nLoopTime)) return;
   const int mode = g_nProgInputMode;
   if (mode == kProgInputModify && (sel < 0 || sel >= g_ProgramList.GetSize())) {
     ShowErrorMsg(kErrNothingToModify);

@@ -4,7 +4,9 @@
 #include "core/SysParam.h"
 #include "platform/classlib/DataExchange.h"
 #include "platform/classlib/DialogResource.h"
+#include "platform/win32/MessageBox.h"
 #include "ui/ProgInputDlg.h"
+#include "ui/ProgramFile.h"
 
 using classlib::EditText;
 using classlib::LText;
@@ -98,4 +100,22 @@ const ProgramStep* CProgPage::LoadAxisColumns(CComboBox (&axes)[4]) {
     if (item >= 0 && item < axes[k].GetCount()) axes[k].SetCurSel(item);
   }
   return &g_EditStep;
+}
+
+std::string LoopTooLongText(long long total, int language) {
+  const std::string steps = std::to_string(total);
+  const std::string most = std::to_string(kMaxProgramSteps);
+  if (language == 1)
+    return "错误：循环后程序将有 " + steps + " 步，程序最多只能有 " + most + " 步，未存入任何步!";
+  return "Error:The loop would give the program " + steps + " steps, but a program holds at most " + most +
+         " steps; nothing was stored!";
+}
+
+bool LoopFitsProgram(int loopCount) {
+  if (g_nProgInputMode == kProgInputModify || loopCount < 0) return true;
+  const long long total = g_ProgramList.GetSize() + (loopCount == 0 ? 1LL : 2LL * loopCount);
+  if (total <= kMaxProgramSteps) return true;
+  const std::string text = LoopTooLongText(total, g_nLangVer);
+  MessageBox(nullptr, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }

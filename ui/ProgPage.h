@@ -4,6 +4,7 @@
 // its own fields and its own store.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/ProgramStep.h"
@@ -35,6 +36,16 @@ std::vector<DialogItemTemplate> ProgPageCommonItems(int y);
 // The axis items "X Axis" ... "T Axis", and "A Axis" ... "D Axis" when eightAxes, in the
 // program's language (Chinese "X轴" ...); item i stands for axis i + 1.
 void FillAxisItems(class CComboBox& combo, bool eightAxes);
+
+// The loop bound of the point-to-point and linear pages: whether storing a loop of loopCount
+// passes (2 x loopCount steps, one step for 0) in the editor's mode keeps the program within
+// the steps a program file may hold (kMaxProgramSteps). Modify replaces one step and always
+// fits. When it would not fit, shows the refusal box (LoopTooLongText) and returns false; the
+// page then stores nothing.
+bool LoopFitsProgram(int loopCount);
+// The refusal text for a program that would reach total steps, in language (1 Chinese, any
+// other value English).
+std::string LoopTooLongText(long long total, int language);
 
 class CProgPage : public CDialog {
  public:

@@ -1,7 +1,9 @@
 // Writing and reading program files, and the path bookkeeping of Open, Save and Save As.
 #include "ui/ProgramFile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "core/ConfigFile.h"
 #include "core/ProgramStep.h"
@@ -18,27 +20,29 @@ constexpr const char* kSection = "Command Save";
 constexpr const char* kCountKey = "CommandNo";
 
 // The keys of one step: "iCodeType[12]", "dbDelayTime[12]", and the slot keys with the step
-// and the slot run together, "dbDis[123]".
+// and the slot run together, "dbDis[123]". Each key is made in the object's own buffer and is
+// valid until the next one is asked for, so that reading a step builds no strings.
 class StepKeys {
  public:
   explicit StepKeys(int step) {
-    char digits[16];
-    m_step.assign(digits, std::to_chars(digits, digits + sizeof digits, step).ptr);
+    m_nDigits = static_cast<std::size_t>(std::to_chars(m_digits, m_digits + sizeof m_digits, step).ptr - m_digits);
   }
-  std::string Step(const char* name) const {
-    std::string key(name);
-    key.append("[").append(m_step).append("]");
-    return key;
-  }
-  std::string Slot(const char* name, int slot) const {
-    std::string key(name);
-    key.append("[").append(m_step).push_back(static_cast<char>('0' + slot));
-    key.push_back(']');
-    return key;
-  }
+  std::string_view Step(std::string_view name) { return Make(name, -1); }
+  std::string_view Slot(std::string_view name, int slot) { return Make(name, slot); }
 
  private:
-  std::string m_step;
+  std::string_view Make(std::string_view name, int slot) {
+    char* at = std::copy(name.begin(), name.end(), m_key);
+    *at++ = '[';
+    at = std::copy(m_digits, m_digits + m_nDigits, at);
+    if (slot >= 0) *at++ = static_cast<char>('0' + slot);
+    *at++ = ']';
+    return std::string_view(m_key, static_cast<std::size_t>(at - m_key));
+  }
+
+  char m_digits[12];
+  std::size_t m_nDigits = 0;
+  char m_key[40];  // the longest name, "dbDelayTime", with the brackets, digits and slot
 };
 
 void WriteStep(int index, const ProgramStep& step) {
@@ -102,10 +106,9 @@ std::string TooManyStepsText(int count, int language) {
 }
 
 int ReadProgramFile(const std::string& path) {
-  if (g_ConfigFile.OpenRead(path) != 0) {
-    EmptyProgram();
-    return 1;
-  }
+  // A file that cannot be opened changes nothing: emptying first would leave an empty program
+  // that a later Save writes over the file it came from.
+  if (g_ConfigFile.OpenRead(path) != 0) return 1;
   int count = 0;
   g_ConfigFile.ReadInt(kCountKey, count);
   if (count > kMaxProgramSteps) {
@@ -115,6 +118,12 @@ int ReadProgramFile(const std::string& path) {
     return 2;
   }
   EmptyProgram();
+  // The steps are stored in one allocation of the stored count, and the automatic growth is
+  // set again afterwards for the steps the operator adds.
+  if (count > 0) {
+    g_ProgramList.SetSize(0, count);
+    g_ProgramLines.Reserve(count);
+  }
   // The edit record is not cleared: a key that is missing or empty leaves its field as it was,
   // and once a search has missed, every later step is a copy of the record as it then stands.
   bool searching = true;
@@ -123,15 +132,19 @@ int ReadProgramFile(const std::string& path) {
     g_ProgramList.Add(g_EditStep);
     AddProgramLineText(g_EditStep.iCodeType);
   }
+  g_ProgramList.SetSize(g_ProgramList.GetSize(), 0);
   g_ConfigFile.Close();
   return 0;
 }
 
-void OpenProgram(const std::optional<std::string>& chosenPath) {
-  if (!chosenPath) return;
-  std::string previous = g_strShownFile;
-  g_strShownFile = *chosenPath;
-  if (ReadProgramFile(*chosenPath) == 2) g_strShownFile = previous;
+int OpenProgram(const std::optional<std::string>& chosenPath) {
+  if (!chosenPath) return -1;
+  const int result = ReadProgramFile(*chosenPath);
+  if (result == 0) {
+    g_strShownFile = *chosenPath;
+    g_strSavePath = *chosenPath;
+  }
+  return result;
 }
 
 void SaveProgram(const std::function<std::optional<std::string>()>& askSavePath) {

@@ -25,9 +25,8 @@
 #include <optional>
 #include <string>
 
-// The most steps a program file may hold: a million steps take 160 MB as records and about as
-// much again as list rows, well within a desktop's memory and far beyond any program entered by
-// hand. A file whose count is larger is refused before anything is read or emptied.
+// The most steps a program file may hold: a million steps take 160 MB as records and some 40 MB
+// more as list rows, well within a desktop's memory and far beyond any program entered by hand. A file whose count is larger is refused before anything is read or emptied.
 constexpr int kMaxProgramSteps = 1000000;
 
 // The path shown in the frame's message pane; starts empty.
@@ -41,22 +40,24 @@ int WriteProgramFile(const std::string& path);
 
 // Reads the program at path into g_ProgramList, one row of g_ProgramLines per step. The program,
 // the rows and the path-plot segments g_TrackSegments are emptied first, and stay empty when the
-// file cannot be opened (the key-value file shows its box) or holds no count of 1 or more. The
-// stored count decides the number of steps: the keys of the steps are searched forward in the
-// writer's order, and a key that is missing or out of order makes that and every later search
-// miss, so the remaining steps are copies of g_EditStep as it then stands. Result 0 read (also
-// when it held no steps), 1 the file could not be opened.
+// file holds no count of 1 or more. The stored count decides the number of steps: the keys of
+// the steps are searched forward in the writer's order, and a key that is missing or out of
+// order makes that and every later search miss, so the remaining steps are copies of g_EditStep
+// as it then stands. Result 0 read (also when it held no steps).
 //
-// A count above kMaxProgramSteps is refused with a box (TooManyStepsText) and changes nothing:
-// the program, its rows, the segments and g_EditStep stay as they were; result 2.
+// A file that cannot be opened (the key-value file shows its box) changes nothing: the program,
+// its rows, the segments and g_EditStep stay as they were; result 1. A count above
+// kMaxProgramSteps is refused with a box (TooManyStepsText) and changes nothing either; result 2.
 int ReadProgramFile(const std::string& path);
 
 // The box text of a refused count, in language (1 Chinese, any other value English).
 std::string TooManyStepsText(int count, int language);
 
-// Open after the open dialog: Cancel (none) changes nothing; a path becomes g_strShownFile and
-// is read. A refused count leaves g_strShownFile as it was. g_strSavePath is not changed.
-void OpenProgram(const std::optional<std::string>& chosenPath);
+// Open after the open dialog: Cancel (none) changes nothing, -1. A path is read
+// (ReadProgramFile's result); once it was read it becomes both g_strShownFile and g_strSavePath,
+// so that the status bar shows the file of the program and Save writes that file. A file that
+// could not be read, or a refused count, leaves the program and both paths as they were.
+int OpenProgram(const std::optional<std::string>& chosenPath);
 // Save: when g_strSavePath is empty, askSavePath runs the save dialog ("Save") and a chosen path
 // becomes g_strSavePath; when it is (now) set, the program is written there. Then, in every
 // case, g_strShownFile = g_strSavePath.

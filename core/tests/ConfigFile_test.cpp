@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -124,6 +126,20 @@ TEST_F(ConfigFileTest, SearchAndConversionWithEitherLineEnd) {
     }
   }
   EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// Decimal numbers convert to the very double the C library gives, in the shapes the writer
+// writes and at the edges of the range.
+TEST(ConfigFileConversion, DecimalsConvertAsTheCLibraryConvertsThem) {
+  const char* texts[] = {"0.500000", "-0.000000", "12.345678", "-999.990000", "123456789.123456",
+                         "0.1", "2.675", "5.", ".5", "+2.5", "  7.25", "1e308", "1.7976931348623157e308",
+                         "2.2250738585072011e-308", "4.9e-324", "1e-330", "1e309", "-1e309",
+                         "9007199254740993", "0.30000000000000004", "1.5abc", "3.e2", "-.25e-1"};
+  for (const char* text : texts) {
+    const double library = std::strtod(text, nullptr);
+    const double read = CConfigFile::ToDouble(text);
+    EXPECT_EQ(std::memcmp(&read, &library, sizeof read), 0) << text << ": " << read << " against " << library;
+  }
 }
 
 TEST_F(ConfigFileTest, NextSearchesGoOnFromTheLastMatch) {

@@ -14,9 +14,23 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
+const ControlItems::Item ControlItems::kNoItem{};
+
+void ControlItems::SetCountOnly(bool countOnly) {
+  if (countOnly == m_bCountOnly) return;
+  Clear();
+  m_bCountOnly = countOnly;
+}
+
+void ControlItems::SetCount(int count) {
+  if (!m_bCountOnly) return;
+  m_nCount = std::max(0, count);
+  m_selection = -1;
+}
+
 int ControlItems::Add(const std::string& text, bool sorted) {
   int at = Count();
-  if (sorted) {
+  if (sorted && !m_bCountOnly) {
     at = 0;
     while (at < Count() && CompareNoCase(At(at).text, text) <= 0) ++at;
   }
@@ -26,27 +40,30 @@ int ControlItems::Add(const std::string& text, bool sorted) {
 int ControlItems::Insert(int index, const std::string& text) {
   if (index == -1) index = Count();
   if (index < 0 || index > Count()) return -1;
-  m_items.insert(m_items.begin() + index, Item{text, 0});
+  if (m_bCountOnly) ++m_nCount;
+  else m_items.insert(m_items.begin() + index, Item{text, 0});
   if (m_selection >= index) ++m_selection;
   return index;
 }
 
 int ControlItems::Delete(int index) {
   if (!Valid(index)) return -1;
-  m_items.erase(m_items.begin() + index);
+  if (m_bCountOnly) --m_nCount;
+  else m_items.erase(m_items.begin() + index);
   if (m_selection == index) m_selection = -1;
   else if (m_selection > index) --m_selection;
   return Count();
 }
 
 void ControlItems::Clear() {
-  m_items.clear();
+  std::vector<Item>().swap(m_items);
+  m_nCount = 0;
   m_selection = -1;
 }
 
 int ControlItems::Find(int start, const std::string& text, bool exact) const {
   int n = Count();
-  if (n == 0) return -1;
+  if (n == 0 || m_bCountOnly) return -1;
   int from = Valid(start) ? start + 1 : 0;
   QString wanted = QString::fromUtf8(text.c_str());
   for (int step = 0; step < n; ++step) {

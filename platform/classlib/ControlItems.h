@@ -19,10 +19,19 @@ class ControlItems {
     std::uintptr_t data = 0;
   };
 
-  int Count() const { return static_cast<int>(m_items.size()); }
+  int Count() const { return m_bCountOnly ? m_nCount : static_cast<int>(m_items.size()); }
   bool Valid(int index) const { return index >= 0 && index < Count(); }
-  const Item& At(int index) const { return m_items[static_cast<size_t>(index)]; }
-  void SetData(int index, std::uintptr_t data) { m_items[static_cast<size_t>(index)].data = data; }
+  // Without items kept (count only), every item reads as an empty text with data 0.
+  const Item& At(int index) const { return m_bCountOnly ? kNoItem : m_items[static_cast<size_t>(index)]; }
+  void SetData(int index, std::uintptr_t data) {
+    if (!m_bCountOnly) m_items[static_cast<size_t>(index)].data = data;
+  }
+  // Count only: the items are counted and selected but hold no text or data, so that a list of a
+  // million lines whose owner draws them costs nothing per line. Switching empties the items.
+  void SetCountOnly(bool countOnly);
+  bool IsCountOnly() const { return m_bCountOnly; }
+  // Count only: the count becomes count (0 or more), with no selection.
+  void SetCount(int count);
   int Selection() const { return m_selection; }
   void Select(int index) { m_selection = Valid(index) ? index : -1; }
 
@@ -41,8 +50,11 @@ class ControlItems {
   int Find(int start, const std::string& text, bool exact) const;
 
  private:
+  static const Item kNoItem;
   std::vector<Item> m_items;
   int m_selection = -1;
+  bool m_bCountOnly = false;
+  int m_nCount = 0;  // count only: the number of items
 };
 
 }  // namespace classlib

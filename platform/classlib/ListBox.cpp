@@ -109,12 +109,29 @@ void Paint(HWND h) {
     dc.Draw3dRect(&thumb, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
   }
   dc.SetBkMode(TRANSPARENT);
+  const bool ownerDraws = (h->style & LBS_OWNERDRAWFIXED) != 0;
   for (int i = d.top; i < d.items.Count(); ++i) {
     int y = inset + (i - d.top) * lineH;
     if (y >= r.bottom - inset) break;
     CRect line(inset, y, r.right - inset - (bar.IsRectEmpty() ? 0 : kBarWidth),
                std::min(y + lineH, static_cast<int>(r.bottom) - inset));
     bool selected = i == d.items.Selection();
+    if (ownerDraws) {
+      DRAWITEMSTRUCT dis{};
+      dis.CtlType = ODT_LISTBOX;
+      dis.CtlID = h->id;
+      dis.itemID = static_cast<UINT>(i);
+      dis.itemAction = ODA_DRAWENTIRE;
+      dis.itemState = (selected ? ODS_SELECTED : 0u) | (disabled ? ODS_DISABLED : 0u) |
+                      (selected && GetFocus() == h ? ODS_FOCUS : 0u);
+      dis.hwndItem = h;
+      dis.hDC = &dc;
+      dis.rcItem = line;
+      dis.itemData = d.items.At(i).data;
+      if (IsWindow(h->parent)) SendMessage(h->parent, WM_DRAWITEM, h->id, reinterpret_cast<LPARAM>(&dis));
+      if (!IsWindow(h)) return;
+      continue;
+    }
     if (selected) dc.FillSolidRect(&line, GetSysColor(COLOR_HIGHLIGHT));
     dc.SetTextColor(GetSysColor(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     CRect text = line;
@@ -139,6 +156,7 @@ namespace classlib {
 LRESULT ListBoxWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   ListData& d = Data(h);
   ControlItems& items = d.items;
+  items.SetCountOnly((h->style & LBS_NODATA) != 0);
   auto index = static_cast<int>(static_cast<std::intptr_t>(wParam));
   auto text = [lParam] { return std::string(lParam ? reinterpret_cast<const char*>(lParam) : ""); };
   switch (message) {
@@ -226,8 +244,15 @@ LRESULT ListBoxWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       ShowLine(h, index);
       h->widget->update();
       return index == -1 ? LB_ERR : index;
-    case LB_GETTEXT: return CopyText(items, wParam, lParam);
-    case LB_GETTEXTLEN: return items.Valid(index) ? static_cast<LRESULT>(items.At(index).text.size()) : LB_ERR;
+    case LB_GETTEXT: return items.IsCountOnly() ? LB_ERR : CopyText(items, wParam, lParam);
+    case LB_GETTEXTLEN:
+      return items.Valid(index) && !items.IsCountOnly() ? static_cast<LRESULT>(items.At(index).text.size()) : LB_ERR;
+    case LB_SETCOUNT:
+      if (!items.IsCountOnly()) return LB_ERR;
+      items.SetCount(index);
+      d.top = 0;
+      h->widget->update();
+      return 0;
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT: {
       int found = items.Find(index, text(), message == LB_FINDSTRINGEXACT);
@@ -287,6 +312,9 @@ void CListBox::ResetContent() { ::SendMessage(m_hWnd, LB_RESETCONTENT, 0, 0); }
 int CListBox::GetCurSel() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETCURSEL, 0, 0)); }
 int CListBox::SetCurSel(int index) {
   return static_cast<int>(::SendMessage(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0));
+}
+int CListBox::SetCount(int count) {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_SETCOUNT, static_cast<WPARAM>(count), 0));
 }
 int CListBox::GetText(int index, CString& text) const {
   int n = GetTextLen(index);

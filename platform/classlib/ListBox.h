@@ -10,6 +10,14 @@ inline constexpr DWORD LBS_SORT = 0x0002;
 inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
 inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
+// The owner draws every line: the parent gets WM_DRAWITEM (ODT_LISTBOX, the line in itemID), which
+// it offers back to the list's object (DrawItem).
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+// With LBS_OWNERDRAWFIXED: the lines hold no text or data, only their count (LB_SETCOUNT, or one
+// more for each LB_ADDSTRING / LB_INSERTSTRING, whose text is ignored) and the selection; the text
+// of a line is the owner's, so LB_GETTEXT and LB_GETTEXTLEN give LB_ERR and the find messages find
+// nothing. For lists of very many lines.
+inline constexpr DWORD LBS_NODATA = 0x2000;
 inline constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
 
 inline constexpr UINT LB_ADDSTRING = 0x0180;
@@ -33,7 +41,9 @@ inline constexpr UINT LB_SETITEMDATA = 0x019A;
 inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+inline constexpr UINT LB_SETCOUNT = 0x01A7;
 inline constexpr int LB_ERR = -1;
+inline constexpr UINT ODT_LISTBOX = 2;
 
 inline constexpr UINT LBN_SELCHANGE = 1;
 inline constexpr UINT LBN_DBLCLK = 2;
@@ -58,6 +68,8 @@ class CListBox : public CWnd {
   // Selects the line (and scrolls it into view); -1 clears the selection. Returns LB_ERR for -1
   // and for a bad index. Sends no notification.
   int SetCurSel(int index);
+  // A no-data list (LBS_NODATA): sets the number of lines, with no selection. LB_ERR otherwise.
+  int SetCount(int count);
   int GetText(int index, CString& text) const;
   int GetTextLen(int index) const;
   int FindStringExact(int start, LPCTSTR text) const;

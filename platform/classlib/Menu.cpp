@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 #include <cctype>
 #include <map>
 #include <set>
@@ -72,6 +73,30 @@ void Fill(QMenu* qmenu, HMENU menu) {
     }
   }
 }
+
+// Items are chosen with the left button; the right button chooses too only when the menu is
+// tracked with TPM_RIGHTBUTTON, otherwise the menu does not see it.
+class RightButtonGuard : public QObject {
+ public:
+  explicit RightButtonGuard(bool rightChooses) : m_rightChooses(rightChooses) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        if (!m_rightChooses && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool m_rightChooses;
+};
 
 }  // namespace
 
@@ -150,7 +175,14 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
   } else {
     QMenu menu;
     Fill(&menu, m_hMenu);
-    if (QAction* action = menu.exec(QPoint(x, y))) chosen = action->data().toUInt();
+    // The point is the menu's top left, the middle of its top edge, or its top right.
+    QPoint at(x, y);
+    const int width = menu.sizeHint().width();
+    if (flags & TPM_CENTERALIGN) at.rx() -= width / 2;
+    else if (flags & TPM_RIGHTALIGN) at.rx() -= width;
+    RightButtonGuard guard((flags & TPM_RIGHTBUTTON) != 0);
+    menu.installEventFilter(&guard);
+    if (QAction* action = menu.exec(at)) chosen = action->data().toUInt();
   }
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && owner && owner->m_hWnd)

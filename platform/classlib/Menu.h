@@ -60,8 +60,11 @@ class CMenu {
   int GetMenuItemCount() const;
   UINT GetMenuItemID(int pos) const;
   CMenu* GetSubMenu(int pos) const;
-  // Shows the menu at the screen point; with TPM_RETURNCMD returns the chosen command (0 when
-  // nothing was chosen), else sends it to the owner as WM_COMMAND and returns TRUE.
+  // Shows the menu at the screen point and runs it until an item is chosen or it is closed. The
+  // point is the menu's top left, or with TPM_CENTERALIGN the middle of its top edge, with
+  // TPM_RIGHTALIGN its top right. Items are chosen with the left button, and with
+  // TPM_RIGHTBUTTON with the right one as well. With TPM_RETURNCMD returns the chosen command (0
+  // when nothing was chosen), else posts it to the owner as WM_COMMAND and returns TRUE.
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
 };
 

@@ -2,6 +2,9 @@
 #include "platform/classlib/TestSupport.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
 
 namespace classlib {
 
@@ -16,6 +19,14 @@ void EnsureApplicationForTesting() {
 
 void ProcessEventsForTesting() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void WhenPopupMenuShown(std::function<void(QMenu*)> body) {
+  QTimer::singleShot(0, [body = std::move(body)] {
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    body(menu.data());
+    if (menu && menu->isVisible()) menu->close();
+  });
 }
 
 RecordingWindow::RecordingWindow(int width, int height) {

@@ -2,9 +2,12 @@
 // the notifications its controls send.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/classlib/Wnd.h"
+
+class QMenu;
 
 namespace classlib {
 
@@ -12,6 +15,12 @@ namespace classlib {
 void EnsureApplicationForTesting();
 // Handles posted messages and pending events.
 void ProcessEventsForTesting();
+
+// A popup menu runs its own event loop until it is closed. A test that opens one calls this just
+// before: once the loop runs, body gets the popup menu that is shown then (null when none is) and
+// may choose from it with real mouse and key events; a menu still open after body is closed, so
+// that a test never hangs in it.
+void WhenPopupMenuShown(std::function<void(QMenu*)> body);
 
 // A shown top-level window at a fixed place that records every WM_COMMAND it receives.
 class RecordingWindow : public CWnd {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -334,33 +336,107 @@ TEST_F(ProgramFileTest, CountAtTheMaximumOpensThatManySteps) {
   EXPECT_EQ(g_ProgramLines.GetText(kMaxProgramSteps - 1), "G01 X-1.00 Y-2.00 F11.00 M1.50");
 }
 
-TEST_F(ProgramFileTest, FileThatCannotBeOpenedLeavesAnEmptyProgramAndShowsThePath) {
-  SetProgram({Distinct(CODE_CON_PMOVE1, 1)});
+TEST_F(ProgramFileTest, FileThatCannotBeOpenedShowsTheBoxAndChangesNothing) {
+  const ProgramStep kept = Distinct(CODE_CON_PMOVE1, 1);
+  const ProgramStep edit = Distinct(CODE_FAST_PMOVE1, 2);
+  SetProgram({kept});
   g_TrackSegments.Add(TrackSegment{1, 2, 3, 4});
-  std::string missing = m_folder.File("missing.vxq");
-  OpenProgram(missing);
+  g_EditStep = edit;
+  g_strShownFile = "shown.vxq";
+  g_strSavePath = "saved.vxq";
+  const std::string missing = m_folder.File("missing.vxq");
+  EXPECT_EQ(OpenProgram(missing), 1);
   ASSERT_EQ(m_boxes.Count(), 1u);
   EXPECT_EQ(m_boxes.Last().text,
             "Open config file " + missing + "failed! System will take default value.");
-  EXPECT_EQ(g_ProgramList.GetSize(), 0);
-  EXPECT_EQ(g_ProgramLines.GetCount(), 0);
-  EXPECT_EQ(g_TrackSegments.GetSize(), 0);
-  EXPECT_EQ(g_strShownFile, missing);
+  ASSERT_EQ(g_ProgramList.GetSize(), 1);
+  EXPECT_TRUE(SameStep(g_ProgramList[0], kept));
+  EXPECT_EQ(g_ProgramLines.Rows(), std::vector<std::string>{"G00 X-1.00 FX11.00 M1.50"});
+  EXPECT_EQ(g_TrackSegments.GetSize(), 1);
+  EXPECT_TRUE(SameStep(g_EditStep, edit));
+  EXPECT_EQ(g_strShownFile, "shown.vxq");
+  EXPECT_EQ(g_strSavePath, "saved.vxq");
 }
 
-TEST_F(ProgramFileTest, OpenCancelledChangesNothingAndOpenKeepsTheSavePath) {
-  SetProgram({Distinct(CODE_CON_PMOVE1, 1)});
-  g_strShownFile = "shown.vxq";
-  g_strSavePath = "saved.vxq";
-  OpenProgram(std::nullopt);
-  EXPECT_EQ(g_ProgramList.GetSize(), 1);
-  EXPECT_EQ(g_strShownFile, "shown.vxq");
-
-  WriteWholeFile(m_path, Join(Header("0")));
-  OpenProgram(m_path);
-  EXPECT_EQ(g_ProgramList.GetSize(), 0);
-  EXPECT_EQ(g_strShownFile, m_path);
-  EXPECT_EQ(g_strSavePath, "saved.vxq");
+// The operator's commands in turn, each row checked after its command: which file Save writes,
+// what the status bar shows, and that an Open makes the opened file the one Save writes.
+TEST_F(ProgramFileTest, SaveSaveAsAndOpenKeepThePathsOfTheShownFile) {
+  enum Command { kSteps, kSave, kSaveAs, kOpen };
+  struct Row {
+    const char* what;
+    Command command;
+    const char* file;  // "a", "b", "missing", "big"; null: the dialog is cancelled
+    int steps;         // kSteps: the program the operator now has
+    bool asks;         // Save ran its dialog
+    const char* save;  // g_strSavePath after the command, by file name
+    const char* shown;
+    int program;       // steps in the program after the command
+    int aCount, bCount;  // steps stored in a.vxq and b.vxq (-1: no file)
+    size_t boxes;
+  };
+  const Row rows[] = {
+      {"a new program", kSteps, nullptr, 1, false, "", "", 1, -1, -1, 0},
+      {"Save asks once and writes a", kSave, "a", 0, true, "a", "a", 1, 1, -1, 0},
+      {"the program grows", kSteps, nullptr, 2, false, "a", "a", 2, 1, -1, 0},
+      {"Save writes a without asking", kSave, "b", 0, false, "a", "a", 2, 2, -1, 0},
+      {"the program grows", kSteps, nullptr, 3, false, "a", "a", 3, 2, -1, 0},
+      {"Save As writes b and shows it", kSaveAs, "b", 0, false, "a", "b", 3, 2, 3, 0},
+      {"Save still writes a", kSave, "b", 0, false, "a", "a", 3, 3, 3, 0},
+      {"another program", kSteps, nullptr, 1, false, "a", "a", 1, 3, 3, 0},
+      {"Save As writes b again", kSaveAs, "b", 0, false, "a", "b", 1, 3, 1, 0},
+      {"Open a", kOpen, "a", 0, false, "a", "a", 3, 3, 1, 0},
+      {"Open b", kOpen, "b", 0, false, "b", "b", 1, 3, 1, 0},
+      {"the program grows", kSteps, nullptr, 4, false, "b", "b", 4, 3, 1, 0},
+      {"Save after Open writes the opened file, not a", kSave, "a", 0, false, "b", "b", 4, 3, 4, 0},
+      {"the program grows", kSteps, nullptr, 5, false, "b", "b", 5, 3, 4, 0},
+      {"an Open that fails keeps program and paths", kOpen, "missing", 0, false, "b", "b", 5, 3, 4, 1},
+      {"Save after the failed Open writes the whole program to b", kSave, "a", 0, false, "b", "b", 5, 3, 5, 0},
+      {"a refused count keeps program and paths", kOpen, "big", 0, false, "b", "b", 5, 3, 5, 1},
+      {"Open cancelled", kOpen, nullptr, 0, false, "b", "b", 5, 3, 5, 0},
+      {"Save As cancelled clears the shown path only", kSaveAs, nullptr, 0, false, "b", "", 5, 3, 5, 0},
+      {"Save writes b and shows it again", kSave, "a", 0, false, "b", "b", 5, 3, 5, 0},
+  };
+  auto pathOf = [this](const char* name) -> std::string {
+    return name && *name ? m_folder.File(std::string(name) + ".vxq") : std::string();
+  };
+  auto storedCount = [](const std::string& path) {
+    const std::string bytes = ReadWholeFile(path);
+    const std::string key = "[CommandNo]=";
+    const std::size_t at = bytes.find(key);
+    return at == std::string::npos ? -1 : std::atoi(bytes.c_str() + at + key.size());
+  };
+  WriteWholeFile(pathOf("big"), Join(Header(std::to_string(kMaxProgramSteps + 1))));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    m_boxes.Clear();
+    std::optional<std::string> chosen;
+    if (row.file) chosen = pathOf(row.file);
+    bool asked = false;
+    switch (row.command) {
+      case kSteps: {
+        std::vector<ProgramStep> steps;
+        for (int i = 0; i < row.steps; ++i) steps.push_back(Distinct(CODE_CON_PMOVE1, i));
+        SetProgram(steps);
+        break;
+      }
+      case kSave:
+        SaveProgram([&] {
+          asked = true;
+          return chosen;
+        });
+        break;
+      case kSaveAs: SaveProgramAs(chosen); break;
+      case kOpen: OpenProgram(chosen); break;
+    }
+    EXPECT_EQ(asked, row.asks);
+    EXPECT_EQ(g_strSavePath, pathOf(row.save));
+    EXPECT_EQ(g_strShownFile, pathOf(row.shown));
+    EXPECT_EQ(g_ProgramList.GetSize(), row.program);
+    EXPECT_EQ(g_ProgramLines.GetCount(), row.program);
+    EXPECT_EQ(storedCount(pathOf("a")), row.aCount);
+    EXPECT_EQ(storedCount(pathOf("b")), row.bCount);
+    EXPECT_EQ(m_boxes.Count(), row.boxes);
+  }
 }
 
 TEST_F(ProgramFileTest, SaveAsksOnceThenWritesToTheFirstFileEvenAfterSaveAs) {

@@ -55,7 +55,7 @@ TEST(ProgramLineText, EveryFormattedCode) {
   output.iAxes[0] = 1;
   output.iAxes[1] = 24;
   output.iAxes[2] = 0;
-  ProgramStep rounding = Step(CODE_CON_PMOVE1, 0.125);
+  ProgramStep rounding = Step(CODE_CON_PMOVE1, 0.126);
   rounding.dbDis[0] = 1.239;
   rounding.dbLowSpd[0] = -0.004;
 
@@ -87,7 +87,7 @@ TEST(ProgramLineText, EveryFormattedCode) {
       {"axis 0 and 9 print no letter", WithAxes(Step(CODE_CON_PMOVE2), 0, 9),
        "G00 1.00 2.00 F10.00 F11.00 M0.00"},
       {"negative axis prints no letter", WithAxes(Step(CODE_HOME1), -1), "G29 00 M0.00"},
-      {"two decimals, rounded as printf rounds", rounding, "G00 X1.24 FX-0.00 M0.12"},
+      {"two decimals", rounding, "G00 X1.24 FX-0.00 M0.13"},
   };
   for (const LineCase& c : cases) {
     std::string text = "unchanged";
@@ -96,17 +96,60 @@ TEST(ProgramLineText, EveryFormattedCode) {
   }
 }
 
-TEST(ProgramLineText, NumbersAreThoseOfPrintfTwoDecimals) {
-  const double values[] = {0.005, 0.015, 0.125, 0.135, 2.675, 1.005, -1.005, 1e15 + 0.125,
-                           -0.0, 123456789.995, 1e300, -7.0 / 3.0};
-  for (double v : values) {
-    ProgramStep step = Step(CODE_HOME1, v);
+TEST(ProgramLineText, NumbersHaveTwoDecimalsWithTypedHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      // Halves as typed, whether the double holds them exactly (0.125) or just below (1.005,
+      // 2.675, 0.145) or just above (0.135): away from zero.
+      {0.125, "0.13"},
+      {-0.125, "-0.13"},
+      {0.625, "0.63"},
+      {0.005, "0.01"},
+      {-0.005, "-0.01"},
+      {1.005, "1.01"},
+      {-1.005, "-1.01"},
+      {2.675, "2.68"},
+      {0.145, "0.15"},
+      {0.135, "0.14"},
+      {9.995, "10.00"},
+      {-99.995, "-100.00"},
+      {123456789.995, "123456790.00"},
+      // No half: as "%.2f" shows them.
+      {0.0, "0.00"},
+      {-0.0, "-0.00"},
+      {-0.004, "-0.00"},
+      {1.239, "1.24"},
+      {0.1249, "0.12"},
+      {0.12500001, "0.13"},
+      {1.0049999, "1.00"},
+      {0.1 + 0.2, "0.30"},
+      {-7.0 / 3.0, "-2.33"},
+      {12.5, "12.50"},
+      // Held exactly, but its shortest decimal is ...000.1: not a value typed as a half.
+      {1e15 + 0.125, "1000000000000000.12"},
+      {1e300, nullptr},
+  };
+  for (const Case& c : cases) {
+    ProgramStep step = Step(CODE_HOME1, c.value);
     std::string text;
     ASSERT_TRUE(FormatProgramLine(step, CODE_HOME1, text));
     char expected[512];
-    std::snprintf(expected, sizeof expected, "G29 X00 M%.2f", v);
-    EXPECT_EQ(text, expected);
+    if (c.shown) std::snprintf(expected, sizeof expected, "G29 X00 M%s", c.shown);
+    else std::snprintf(expected, sizeof expected, "G29 X00 M%.2f", c.value);
+    EXPECT_EQ(text, expected) << c.value;
   }
+  // Every field of a line is rounded the same way.
+  ProgramStep xy = Step(CODE_FAST_PMOVE2, 0.625);
+  xy.dbDis[0] = 0.125;
+  xy.dbDis[1] = -0.125;
+  xy.dbHighSpd[0] = 2.675;
+  xy.dbHighSpd[1] = 0.015;
+  std::string text;
+  ASSERT_TRUE(FormatProgramLine(xy, CODE_FAST_PMOVE2, text));
+  EXPECT_EQ(text, "G00 X0.13 Y-0.13 FX2.68 FY0.02 M0.63");
 }
 
 TEST(ProgramLineText, CodesWithoutAFormatGetANoteRow) {
@@ -171,6 +214,29 @@ TEST(ProgramLines, RowsFollowListBoxIndexing) {
   EXPECT_EQ(lines.GetText(2), "");
   lines.ResetContent();
   EXPECT_EQ(lines.GetCount(), 0);
+}
+
+TEST(ProgramLines, RowsKeepTheirTextsThroughManyChangesAndLongTexts) {
+  CProgramLines lines;
+  // Rows that fill several blocks, then replaced and deleted until the kept texts are stored
+  // anew more than once.
+  auto text = [](int i, int size) { return std::to_string(i) + std::string(static_cast<size_t>(size), 'x'); };
+  for (int i = 0; i < 3000; ++i) lines.AddString(text(i, 900));
+  for (int i = 0; i < 3000; i += 2) lines.SetString(i, text(i, 3));
+  for (int i = 2999; i >= 0; i -= 3) lines.DeleteString(i);
+  ASSERT_EQ(lines.GetCount(), 2000);
+  int row = 0;
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 3 == 2) continue;
+    EXPECT_EQ(lines.GetText(row), text(i, i % 2 == 0 ? 3 : 900)) << i;
+    ++row;
+  }
+  // A text is kept up to 65535 bytes.
+  lines.ResetContent();
+  lines.AddString(std::string(70000, 'y'));
+  lines.AddString("after");
+  EXPECT_EQ(lines.GetText(0), std::string(65535, 'y'));
+  EXPECT_EQ(lines.GetText(1), "after");
 }
 
 }  // namespace

@@ -119,6 +119,66 @@ TEST(ListBoxTest, OperatorSelectionAndDoubleClickAreReportedOnlyWhenNotifying) {
   EXPECT_EQ(parent.CountOf(9, LBN_SELCHANGE) + parent.CountOf(9, LBN_DBLCLK), 0);
 }
 
+// A list whose owner draws the lines: records what it is asked to draw.
+class DrawnList : public CListBox {
+ public:
+  struct Drawn {
+    UINT line;
+    bool selected;
+  };
+  std::vector<Drawn> drawn;
+
+ protected:
+  void DrawItem(LPDRAWITEMSTRUCT dis) override {
+    EXPECT_EQ(dis->CtlType, ODT_LISTBOX);
+    EXPECT_NE(dis->hDC, nullptr);
+    drawn.push_back({dis->itemID, (dis->itemState & ODS_SELECTED) != 0});
+  }
+};
+
+TEST(ListBoxTest, ANoDataListCountsItsLinesAndHasTheOwnerDrawTheShownOnes) {
+  RecordingWindow parent(400, 300);
+  DrawnList list;
+  ASSERT_TRUE(list.SubclassWindow(MakeList(parent, LBS_NOTIFY | LBS_NODATA | LBS_OWNERDRAWFIXED | WS_VSCROLL)));
+  EXPECT_EQ(list.SetCount(1000000), 0);
+  EXPECT_EQ(list.GetCount(), 1000000);
+  EXPECT_EQ(list.AddString("ignored"), 1000000);
+  EXPECT_EQ(list.InsertString(0, ""), 0);
+  EXPECT_EQ(list.GetCount(), 1000002);
+  CString text;
+  EXPECT_EQ(list.GetText(1, text), LB_ERR);
+  EXPECT_EQ(list.FindStringExact(-1, ""), LB_ERR);
+  EXPECT_EQ(list.SetCurSel(1), 1);
+  list.InsertString(0, "");
+  EXPECT_EQ(list.GetCurSel(), 2);  // the selection moves with its line
+  EXPECT_EQ(list.DeleteString(2), 1000002);
+  EXPECT_EQ(list.GetCurSel(), -1);
+
+  // The shown lines are drawn by the owner, the selected one as selected; a click selects.
+  RECT row{};
+  ASSERT_EQ(list.GetItemRect(3, &row), 0);
+  QTest::mouseClick(WidgetOf(list), Qt::LeftButton, {}, QPoint((row.left + row.right) / 2, (row.top + row.bottom) / 2));
+  EXPECT_EQ(list.GetCurSel(), 3);
+  EXPECT_EQ(parent.CountOf(1006, LBN_SELCHANGE), 1);
+  list.drawn.clear();
+  list.Invalidate();
+  list.UpdateWindow();
+  ASSERT_GE(list.drawn.size(), 4u);
+  EXPECT_LT(list.drawn.size(), 20u);  // the shown lines only
+  for (size_t i = 0; i < list.drawn.size(); ++i) {
+    EXPECT_EQ(list.drawn[i].line, i);
+    EXPECT_EQ(list.drawn[i].selected, i == 3);
+  }
+  EXPECT_EQ(list.SetCount(2), 0);
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetCurSel(), -1);
+
+  CListBox plain;
+  ASSERT_TRUE(plain.SubclassWindow(CreateWindowEx(0, "ListBox", "", WS_CHILD, 0, 0, 50, 50, parent, 7)));
+  EXPECT_EQ(plain.SetCount(3), LB_ERR);
+  EXPECT_EQ(plain.GetCount(), 0);
+}
+
 TEST(ListBoxTest, ALongListScrollsByWheelAndBarAndBringsTheSelectedLineIntoView) {
   RecordingWindow parent(400, 300);
   CListBox list;

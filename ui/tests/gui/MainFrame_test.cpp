@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -310,9 +313,6 @@ TEST_F(MainFrameTest, SaveAsksOnceThenWritesToTheSamePathAndOpenReadsItBack) {
   // The status page's list shows the opened program's rows.
   ASSERT_NE(g_pStatusBar, nullptr);
   ASSERT_EQ(g_pStatusBar->m_ProgramList.GetCount(), 2);
-  CString row;
-  g_pStatusBar->m_ProgramList.GetText(1, row);
-  EXPECT_EQ(std::string(row), g_ProgramLines.GetText(1));
 }
 
 TEST_F(MainFrameTest, CancelledDialogsChangeNothingButSaveAsClearsTheShownPath) {
@@ -390,6 +390,64 @@ TEST_F(MainFrameTest, DeleteRemovesTheSelectedStepAndRowAndRefusesWithoutSelecti
   EXPECT_EQ(texts[1], texts[2]);  // error 11 for each refused command
   EXPECT_EQ(texts[1], texts[3]);
   EXPECT_NE(texts[0], texts[1]);  // error 3 before
+}
+
+// The status page's right-click menu is owned by the frame: its items run the frame's commands.
+TEST_F(MainFrameTest, TheProgramListsMenuRunsTheFramesProgramCommands) {
+  CMainFrame* frame = MakeFrame();
+  ASSERT_NE(frame, nullptr);
+  AddSteps(3);
+  ASSERT_NE(g_pStatusBar, nullptr);
+  CListBox& list = g_pStatusBar->m_ProgramList;
+  QWidget* widget = list.m_hWnd->widget;
+  auto rowPoint = [&list](int row) {
+    CRect r;
+    list.GetItemRect(row, &r);
+    return QPoint(r.CenterPoint().x, r.CenterPoint().y);
+  };
+  struct Case {
+    const char* item;
+    int dialogMode;  // -1: no dialog
+    int steps;       // after the command
+  };
+  const Case cases[] = {{"Add(&A)", kProgInputAdd, 3},
+                        {"Insert(&I)", kProgInputInsert, 3},
+                        {"Modify(&M)", kProgInputModify, 3},
+                        {"Delet(&D)", -1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, rowPoint(1));
+    ASSERT_EQ(list.GetCurSel(), 1);
+    // The frame's own dialog, once its modal loop runs, is checked and closed.
+    int dialogMode = -1;
+    std::function<void(int)> whenDialog = [&](int tries) {
+      if (CProgInputDlg* dialog = g_pProgInputDlg) {
+        EXPECT_EQ(dialog, &frame->m_ProgInputDlg);
+        dialogMode = g_nProgInputMode;
+        dialog->CloseAsOk();
+      } else if (tries > 0) {
+        QTimer::singleShot(0, [&, tries] { whenDialog(tries - 1); });
+      }
+    };
+    bool chosen = false;
+    classlib::WhenPopupMenuShown([&](QMenu* menu) {
+      ASSERT_NE(menu, nullptr);
+      for (QAction* a : menu->actions()) {
+        if (a->text().toStdString() != c.item) continue;
+        chosen = true;
+        if (c.dialogMode >= 0) QTimer::singleShot(0, [&] { whenDialog(50); });
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+      }
+    });
+    QTest::mouseClick(widget, Qt::RightButton, {}, rowPoint(1));
+    classlib::ProcessEventsForTesting();
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(dialogMode, c.dialogMode);
+    EXPECT_EQ(g_ProgramList.GetSize(), c.steps);
+    EXPECT_EQ(list.GetCount(), c.steps);
+  }
+  EXPECT_EQ(g_ProgramList.GetAt(1).dbDis[0], 30.0);
+  EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
 TEST_F(MainFrameTest, ModifyOfAnEmptyProgramIsRefused) {

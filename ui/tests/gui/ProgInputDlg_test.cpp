@@ -18,6 +18,7 @@
 #include "platform/classlib/ListBox.h"
 #include "platform/classlib/TestSupport.h"
 #include "platform/win32/MessageBoxRecorder.h"
+#include "ui/ProgramFile.h"
 #include "ui/ProgramLineText.h"
 
 namespace {
@@ -382,6 +383,64 @@ TEST_F(ProgramEditorTest, LinearStepsSkipTheSpeedCheckAndLoopWithOppositeDistanc
   EXPECT_EQ(g_ProgramLines.GetText(3), "G01 X-3.00 Y4.00 Z-10.00 F12.00 M2.00");
   EXPECT_EQ(g_ProgramList[2].iCodeType, CODE_CON_LINE3);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{ErrorMsgText(kErrSameAxis, 0)});
+}
+
+TEST_F(ProgramEditorTest, ALoopThatWouldOverfillTheProgramIsRefusedWithNothingStored) {
+  // A program four steps short of the most a file may hold (its storage allocated whole, so
+  // that the steps at the bound need no second copy of it).
+  const int start = kMaxProgramSteps - 4;
+  auto fill = [start] {
+    g_ProgramList.SetSize(kMaxProgramSteps);
+    g_ProgramList.SetSize(start);
+    g_ProgramLines.ResetContent();
+    for (int i = 0; i < start; ++i) g_ProgramLines.AddString(std::string());
+  };
+  struct Case {
+    const char* name;
+    int command;  // combo item with model 1: 0 point-to-point, 8 linear
+    int lang;
+    const char* loop;
+    int stored;
+    std::string box;
+  };
+  const std::string english =
+      "Error:The loop would give the program 1000002 steps, but a program holds at most 1000000 steps; "
+      "nothing was stored!";
+  const std::string chinese = "错误：循环后程序将有 1000002 步，程序最多只能有 1000000 步，未存入任何步!";
+  const Case cases[] = {
+      {"point-to-point at the bound", 0, 0, "2", 4, ""},
+      {"point-to-point one pass past it", 0, 0, "3", 0, english},
+      {"linear at the bound", 8, 0, "2", 4, ""},
+      {"linear one pass past it, in Chinese", 8, 1, "3", 0, chinese},
+      {"the largest loop count", 0, 0, "2147483647", 0,
+       "Error:The loop would give the program 4295967290 steps, but a program holds at most 1000000 "
+       "steps; nothing was stored!"},
+  };
+  fill();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_nLangVer = c.lang;
+    win32::MessageBoxRecorder caseBoxes{IDOK};
+    CProgInputDlg dialog;
+    Run(dialog, kProgInputAdd, [&](CProgInputDlg& d) {
+      ChooseCommand(d, c.command);
+      CProgPage& page = c.command == 0 ? static_cast<CProgPage&>(d.m_ProgPtoPDlg) : d.m_ProgLineDlg;
+      Type(page, IDC_PROG_LOOP, c.loop);
+      Click(page, IDC_PROG_STORE);
+    });
+    EXPECT_EQ(g_ProgramList.GetSize(), start + c.stored);
+    EXPECT_EQ(g_ProgramLines.GetCount(), start + c.stored);
+    if (c.box.empty()) {
+      EXPECT_TRUE(caseBoxes.Texts().empty());
+    } else {
+      EXPECT_EQ(caseBoxes.Texts(), std::vector<std::string>{c.box});
+    }
+    if (c.stored) {
+      EXPECT_EQ(g_ProgramList.GetSize(), kMaxProgramSteps);
+      fill();
+    }
+  }
+  g_nLangVer = 0;
 }
 
 TEST_F(ProgramEditorTest, AHomeStepTakesTheHomingSetUpAsItStandsAndInsertNeedsASelection) {
