@@ -9,6 +9,15 @@ CControlBar::~CControlBar() {
   if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
 }
 
+void CControlBar::EnableDocking(DWORD alignments) {
+  m_dwDockStyle = alignments & CBRS_ALIGN_ANY;
+  if (m_dwDockStyle && !m_pDockContext) m_pDockContext = std::make_unique<CDockContext>(this);
+  if (!m_dwDockStyle && m_pDockContext) {
+    m_pDockContext->CancelDrag();
+    m_pDockContext.reset();
+  }
+}
+
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL) {
   CRect r;
   GetWindowRect(&r);

@@ -4,6 +4,9 @@
 // state of every bar.
 #pragma once
 
+#include <memory>
+
+#include "platform/classlib/DockContext.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "platform/classlib/Wnd.h"
 
@@ -46,8 +49,11 @@ class CControlBar : public CWnd {
 
   DWORD GetBarStyle() const { return m_dwStyle; }
   void SetBarStyle(DWORD style) { m_dwStyle = style; }
-  // The sides the bar may dock on (CBRS_ALIGN_* bits).
-  void EnableDocking(DWORD alignments) { m_dwDockStyle = alignments & CBRS_ALIGN_ANY; }
+  // The sides the bar may dock on (CBRS_ALIGN_* bits); a bar that may dock somewhere can be
+  // dragged there, or into a floating frame, by its gripper (DockContext.h).
+  void EnableDocking(DWORD alignments);
+  // The drag of a dockable bar; null while the bar may dock nowhere.
+  CDockContext* GetDockContext() const { return m_pDockContext.get(); }
   DWORD GetDockStyle() const { return m_dwDockStyle; }
   CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
   // The place the bar sits in: a side's AFX_IDW_DOCKBAR_* id, the float id, or 0 for none.
@@ -74,6 +80,7 @@ class CControlBar : public CWnd {
   DWORD m_dwDockStyle = 0;
   CFrameWnd* m_pDockSite = nullptr;
   UINT m_nDockBarID = 0;
+  std::unique_ptr<CDockContext> m_pDockContext;
 
  private:
   friend class CFrameWnd;

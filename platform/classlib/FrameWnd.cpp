@@ -128,11 +128,17 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
   RecalcLayout();
 }
 
+CRect CFrameWnd::GetDockingArea() const {
+  CRect area(0, 0, 0, 0);
+  if (!m_hWnd) return area;
+  GetClientRect(&area);
+  area.top = std::min(area.bottom, area.top + MenuBarHeight());
+  return area;
+}
+
 void CFrameWnd::RecalcLayout(BOOL) {
   if (!m_hWnd) return;
-  CRect rest;
-  GetClientRect(&rest);
-  rest.top += MenuBarHeight();
+  CRect rest = GetDockingArea();
   if (m_pMenuBar) m_pMenuBar->setGeometry(0, 0, rest.Width(), MenuBarHeight());
   for (UINT side : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
     for (const BarEntry& e : std::vector<BarEntry>(m_bars)) {
