@@ -1,7 +1,10 @@
 // Dragging a control bar to another side of its frame or into a floating frame.
 #include "platform/classlib/DockContext.h"
 
+#include <QGuiApplication>
+#include <QRegion>
 #include <QRubberBand>
+#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 
@@ -84,7 +87,15 @@ UINT CDockContext::DropTarget(CPoint screen, CRect* outline) const {
     const CSize size = m_pBar->CalcFloatLayout();
     const CPoint grab(std::clamp<LONG>(m_ptGrab.x, 0, std::max<LONG>(0, size.cx - 1)),
                       std::clamp<LONG>(m_ptGrab.y, 0, std::max<LONG>(0, size.cy - 1)));
-    place = CRect(screen.x - grab.x, screen.y - grab.y, screen.x - grab.x + size.cx, screen.y - grab.y + size.cy);
+    CPoint at(screen.x - grab.x, screen.y - grab.y);
+    // The floating frame stays on the screen the cursor is on, so that it can always be taken
+    // again.
+    if (QScreen* s = QGuiApplication::screenAt(QPoint(screen.x, screen.y))) {
+      const QRect room = s->availableGeometry();
+      at.x = std::max<LONG>(room.left(), std::min<LONG>(at.x, room.left() + room.width() - size.cx));
+      at.y = std::max<LONG>(room.top(), std::min<LONG>(at.y, room.top() + room.height() - size.cy));
+    }
+    place = CRect(at.x, at.y, at.x + size.cx, at.y + size.cy);
   }
   if (outline) *outline = place;
   return target;
@@ -108,7 +119,11 @@ void CDockContext::ShowOutline(const CRect& r) {
     m_outline = std::make_unique<QRubberBand>(QRubberBand::Rectangle);
     m_outline->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
+  // Only a frame of the outline is drawn, so that what lies under it stays in sight.
+  constexpr int kFrame = 3;
   m_outline->setGeometry(r.left, r.top, r.Width(), r.Height());
+  const QRect outer(0, 0, r.Width(), r.Height());
+  m_outline->setMask(QRegion(outer).subtracted(QRegion(outer.adjusted(kFrame, kFrame, -kFrame, -kFrame))));
   m_outline->show();
 }
 

@@ -146,6 +146,9 @@ void CFrameWnd::RecalcLayout(BOOL) {
       if (bar->m_nDockBarID != side || !bar->IsWindowVisible()) continue;
       const BOOL horz = side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM;
       CSize size = bar->CalcFixedLayout(FALSE, horz);
+      // A bar sized past the frame keeps its sizing edge inside the frame.
+      size.cx = std::min<LONG>(size.cx, rest.Width());
+      size.cy = std::min<LONG>(size.cy, rest.Height());
       CRect place;
       switch (side) {
         case AFX_IDW_DOCKBAR_TOP: place = CRect(rest.left, rest.top, rest.right, rest.top + size.cy); rest.top = place.bottom; break;

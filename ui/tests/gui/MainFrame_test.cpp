@@ -684,6 +684,18 @@ TEST_F(MainFrameTest, AGripperPressOrAnEscapedDragLeavesTheBarAndADoubleClickFlo
   QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(950, 400));
   EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_LEFT);
   EXPECT_EQ(ScreenRectOf(bar), before);
+  // Docked on top the gripper lies at the frame's left edge: moving along that edge is a drag
+  // over the bar, not a drop on the left side, until the cursor has left the edge once.
+  frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  const QPoint leftGrip(bar.GetClientArea().left - 6, bar.GetClientArea().top + 40);
+  QTest::mousePress(w, Qt::LeftButton, {}, leftGrip);
+  QTest::mouseMove(w, leftGrip + QPoint(0, 12));
+  EXPECT_TRUE(bar.GetDockContext()->IsDragging());
+  QTest::mouseRelease(w, Qt::LeftButton, {}, leftGrip + QPoint(0, 12));
+  EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_TOP);
+  frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+  ASSERT_EQ(ScreenRectOf(bar), before);
+
   // A double click on the gripper floats the bar where it stands, a second docks it back.
   QTest::mouseDClick(w, Qt::LeftButton, {}, grip);
   ASSERT_TRUE(bar.IsFloating());
