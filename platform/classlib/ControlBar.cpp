@@ -18,6 +18,13 @@ void CControlBar::EnableDocking(DWORD alignments) {
   }
 }
 
+BOOL CControlBar::IsVisible() const {
+  if (!IsWindow(m_hWnd) || !(GetStyle() & WS_VISIBLE)) return FALSE;
+  if (!IsFloating()) return TRUE;
+  const CWnd* holder = GetParent();
+  return holder && (holder->GetStyle() & WS_VISIBLE) ? TRUE : FALSE;
+}
+
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL) {
   CRect r;
   GetWindowRect(&r);

@@ -59,7 +59,9 @@ class CControlBar : public CWnd {
   // The place the bar sits in: a side's AFX_IDW_DOCKBAR_* id, the float id, or 0 for none.
   UINT GetDockBarID() const { return m_nDockBarID; }
   BOOL IsFloating() const { return m_nDockBarID == AFX_IDW_DOCKBAR_FLOAT; }
-  BOOL IsVisible() const { return IsWindowVisible(); }
+  // The bar is meant to be on screen: it is shown and, floating, so is its floating frame (the
+  // frame it belongs to may itself be hidden or not yet shown).
+  BOOL IsVisible() const;
 
   // The bar's extent when docked: its height on the top or bottom side (horz), else its width.
   virtual CSize CalcFixedLayout(BOOL stretch, BOOL horz);

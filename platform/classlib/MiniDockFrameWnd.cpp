@@ -26,7 +26,7 @@ BOOL CMiniDockFrameWnd::Create(CFrameWnd* owner, CControlBar* bar, CPoint screen
     widget->windowHandle()->setTransientParent(top->windowHandle());
   m_pOwner = owner;
   m_pBar = bar;
-  const BOOL shown = bar->IsWindowVisible();
+  const bool shown = (bar->GetStyle() & WS_VISIBLE) != 0;
   ::SetParent(bar->m_hWnd, m_hWnd);
   bar->MoveWindow(0, 0, size.cx, size.cy);
   if (shown) ShowWindow(SW_SHOW);
