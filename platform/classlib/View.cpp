@@ -221,7 +221,7 @@ void CScrollView::ScrollToPosition(POINT wanted) {
     QWidget* w = child->widget;
     w->move(w->x() - dx, w->y() - dy);
   }
-  for (QScrollBar* qbar : m_bars)
+  for (const QPointer<QScrollBar>& qbar : m_bars)
     if (qbar) qbar->raise();
   if (m_corner) m_corner->raise();
   Invalidate();

@@ -13,6 +13,8 @@
 // its own handlers, then to its document.
 #pragma once
 
+#include <QPointer>
+#include <QScrollBar>
 #include <vector>
 
 #include "platform/classlib/CmdTarget.h"
@@ -77,8 +79,6 @@ inline constexpr int SB_HORZ = 0;
 inline constexpr int SB_VERT = 1;
 inline constexpr int MM_TEXT = 1;
 
-class QScrollBar;
-
 class CScrollView : public CView {
   DECLARE_DYNAMIC(CScrollView)
 
@@ -116,8 +116,9 @@ class CScrollView : public CView {
   CSize m_pageDev{0, 0};
   CSize m_lineDev{0, 0};
   CPoint m_ptScroll{0, 0};
-  QScrollBar* m_bars[2] = {nullptr, nullptr};  // children of the view's widget
-  class QWidget* m_corner = nullptr;           // the square where both bars meet
+  // Children of the view's widget: they go with the window.
+  QPointer<QScrollBar> m_bars[2];
+  QPointer<QWidget> m_corner;  // the square where both bars meet
   bool m_updating = false;
 };
 
