@@ -41,7 +41,7 @@ bool AnyMotionRuns() {
 struct MenuTexts {
   const char *file, *newProgram, *open, *save, *saveAs, *print, *recent, *exit;
   const char *program, *add, *insert, *modify, *remove;
-  const char *view, *toolBar, *statusBar;
+  const char *view, *toolBar, *statusBar, *controlBar;
   const char *help, *about;
 };
 
@@ -49,13 +49,13 @@ const MenuTexts kEnglishMenu = {
     "File(&F)", "New(&N)\tCtrl+N", "Open(&O)...\tCtrl+O", "&Save(&S)\tCtrl+S", "Save &As(&A)...",
     "Print(&P)...\tCtrl+P", "Recent File", "Exit(&X)",
     "Program(&P)", "Add(&A)", "Insert(&I)", "Modify(&M)", "Delete(&D)",
-    "View(&V)", "ToolBar(&T)", "Status Bar(&S)",
+    "View(&V)", "ToolBar(&T)", "Status Bar(&S)", "Control Bar(&C)",
     "Help(&H)", "About Vexo(&A)..."};
 const MenuTexts kChineseMenu = {
     "文件(&F)", "新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "&保存(&S)\tCtrl+S", "另存为 &(&A)...",
     "打印(&P)...\tCtrl+P", "最近文件", "退出(&X)",
     "程序(&P)", "添加(&A)", "插入(&I)", "修改(&M)", "删除(&D)",
-    "查看(&V)", "工具栏(&T)", "状态栏(&S)",
+    "查看(&V)", "工具栏(&T)", "状态栏(&S)", "控制栏(&C)",
     "帮助(&H)", "关于 Vexo(&A)..."};
 
 std::vector<MenuTemplateItem> MenuOf(const MenuTexts& t) {
@@ -78,7 +78,9 @@ std::vector<MenuTemplateItem> MenuOf(const MenuTexts& t) {
         {MF_STRING, ID_PROGRAM_MODIFY, t.modify, {}},
         {MF_STRING, ID_PROGRAM_DELETE, t.remove, {}}}},
       {MF_POPUP, 0, t.view,
-       {{MF_STRING, ID_VIEW_TOOLBAR, t.toolBar, {}}, {MF_STRING, ID_VIEW_STATUS_BAR, t.statusBar, {}}}},
+       {{MF_STRING, ID_VIEW_TOOLBAR, t.toolBar, {}},
+        {MF_STRING, ID_VIEW_STATUS_BAR, t.statusBar, {}},
+        {MF_STRING, ID_VIEW_CONTROL_BAR, t.controlBar, {}}}},
       {MF_POPUP, 0, t.help, {{MF_STRING, ID_APP_ABOUT, t.about, {}}}},
   };
 }
@@ -140,6 +142,8 @@ void ClearProgram() {
 
 CMainFrame::CMainFrame() {
   RegisterMainFrameResources();
+  // The docking bar floats in the kit's frame, which the operator can size.
+  m_pFloatingFrameClass = RUNTIME_CLASS(CSCBMiniDockFrameWnd);
   ON_COMMAND(ID_FILE_NEW_PROGRAM, OnFileNewProgram);
   ON_COMMAND(ID_FILE_OPEN_PROGRAM, OnFileOpenProgram);
   ON_COMMAND(ID_FILE_SAVE_PROGRAM, OnFileSaveProgram);

@@ -247,6 +247,16 @@ TEST_F(CoolBarTest, DraggingTheSizingEdgeResizesTheBar) {
   CRect inTab;
   tab.GetWindowRect(&inTab);
   EXPECT_EQ(inTab.Width(), 819 - 7);
+  // Dragged past the frame's edge, the bar ends at the frame, where its edge can be taken again.
+  QTest::mousePress(BarWidget(), Qt::LeftButton, {}, QPoint(816, 300));
+  QTest::mouseMove(BarWidget(), QPoint(1400, 300));
+  QTest::mouseRelease(BarWidget(), Qt::LeftButton, {}, QPoint(1400, 300));
+  EXPECT_EQ(BarPlace(), CRect(0, 0, FW, FH));
+  EXPECT_EQ(HitAt(QPoint(FW - 2, 300)), HTRIGHT);
+  QTest::mousePress(BarWidget(), Qt::LeftButton, {}, QPoint(FW - 2, 300));
+  QTest::mouseMove(BarWidget(), QPoint(700, 300));
+  QTest::mouseRelease(BarWidget(), Qt::LeftButton, {}, QPoint(700, 300));
+  EXPECT_EQ(BarPlace(), CRect(0, 0, FW + (700 - (FW - 2)), FH));
 }
 
 TEST_F(CoolBarTest, TitleChangeRepaintsAndNotificationsReachTheFrame) {

@@ -9,6 +9,22 @@ CControlBar::~CControlBar() {
   if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
 }
 
+void CControlBar::EnableDocking(DWORD alignments) {
+  m_dwDockStyle = alignments & CBRS_ALIGN_ANY;
+  if (m_dwDockStyle && !m_pDockContext) m_pDockContext = std::make_unique<CDockContext>(this);
+  if (!m_dwDockStyle && m_pDockContext) {
+    m_pDockContext->CancelDrag();
+    m_pDockContext.reset();
+  }
+}
+
+BOOL CControlBar::IsVisible() const {
+  if (!IsWindow(m_hWnd) || !(GetStyle() & WS_VISIBLE)) return FALSE;
+  if (!IsFloating()) return TRUE;
+  const CWnd* holder = GetParent();
+  return holder && (holder->GetStyle() & WS_VISIBLE) ? TRUE : FALSE;
+}
+
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL) {
   CRect r;
   GetWindowRect(&r);

@@ -4,6 +4,9 @@
 // state of every bar.
 #pragma once
 
+#include <memory>
+
+#include "platform/classlib/DockContext.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "platform/classlib/Wnd.h"
 
@@ -46,14 +49,19 @@ class CControlBar : public CWnd {
 
   DWORD GetBarStyle() const { return m_dwStyle; }
   void SetBarStyle(DWORD style) { m_dwStyle = style; }
-  // The sides the bar may dock on (CBRS_ALIGN_* bits).
-  void EnableDocking(DWORD alignments) { m_dwDockStyle = alignments & CBRS_ALIGN_ANY; }
+  // The sides the bar may dock on (CBRS_ALIGN_* bits); a bar that may dock somewhere can be
+  // dragged there, or into a floating frame, by its gripper (DockContext.h).
+  void EnableDocking(DWORD alignments);
+  // The drag of a dockable bar; null while the bar may dock nowhere.
+  CDockContext* GetDockContext() const { return m_pDockContext.get(); }
   DWORD GetDockStyle() const { return m_dwDockStyle; }
   CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
   // The place the bar sits in: a side's AFX_IDW_DOCKBAR_* id, the float id, or 0 for none.
   UINT GetDockBarID() const { return m_nDockBarID; }
   BOOL IsFloating() const { return m_nDockBarID == AFX_IDW_DOCKBAR_FLOAT; }
-  BOOL IsVisible() const { return IsWindowVisible(); }
+  // The bar is meant to be on screen: it is shown and, floating, so is its floating frame (the
+  // frame it belongs to may itself be hidden or not yet shown).
+  BOOL IsVisible() const;
 
   // The bar's extent when docked: its height on the top or bottom side (horz), else its width.
   virtual CSize CalcFixedLayout(BOOL stretch, BOOL horz);
@@ -74,6 +82,7 @@ class CControlBar : public CWnd {
   DWORD m_dwDockStyle = 0;
   CFrameWnd* m_pDockSite = nullptr;
   UINT m_nDockBarID = 0;
+  std::unique_ptr<CDockContext> m_pDockContext;
 
  private:
   friend class CFrameWnd;

@@ -128,18 +128,28 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
   RecalcLayout();
 }
 
+CRect CFrameWnd::GetDockingArea() const {
+  CRect area(0, 0, 0, 0);
+  if (!m_hWnd) return area;
+  GetClientRect(&area);
+  area.top = std::min(area.bottom, area.top + MenuBarHeight());
+  return area;
+}
+
 void CFrameWnd::RecalcLayout(BOOL) {
   if (!m_hWnd) return;
-  CRect rest;
-  GetClientRect(&rest);
-  rest.top += MenuBarHeight();
+  CRect rest = GetDockingArea();
   if (m_pMenuBar) m_pMenuBar->setGeometry(0, 0, rest.Width(), MenuBarHeight());
   for (UINT side : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
     for (const BarEntry& e : std::vector<BarEntry>(m_bars)) {
       CControlBar* bar = e.bar;
-      if (bar->m_nDockBarID != side || !bar->IsWindowVisible()) continue;
+      // A bar takes its room when it is meant to be shown, even before the frame is.
+      if (bar->m_nDockBarID != side || !(bar->GetStyle() & WS_VISIBLE)) continue;
       const BOOL horz = side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM;
       CSize size = bar->CalcFixedLayout(FALSE, horz);
+      // A bar sized past the frame keeps its sizing edge inside the frame.
+      size.cx = std::min<LONG>(size.cx, rest.Width());
+      size.cy = std::min<LONG>(size.cy, rest.Height());
       CRect place;
       switch (side) {
         case AFX_IDW_DOCKBAR_TOP: place = CRect(rest.left, rest.top, rest.right, rest.top + size.cy); rest.top = place.bottom; break;
@@ -497,13 +507,13 @@ CControlBar* CFrameWnd::GetControlBar(UINT id) const {
 }
 
 void CFrameWnd::OnBarCheck(UINT id) {
-  if (CControlBar* bar = GetControlBar(id)) ShowControlBar(bar, !bar->IsWindowVisible(), FALSE);
+  if (CControlBar* bar = GetControlBar(id)) ShowControlBar(bar, !bar->IsVisible(), FALSE);
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* ui) {
   CControlBar* bar = GetControlBar(ui->m_nID);
   ui->Enable(bar != nullptr);
-  ui->SetCheck(bar && bar->IsWindowVisible() ? 1 : 0);
+  ui->SetCheck(bar && bar->IsVisible() ? 1 : 0);
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* ui, BOOL probe) {

@@ -98,6 +98,9 @@ class CFrameWnd : public CWnd, public CCmdTarget {
 
   // Sides on which bars may dock (CBRS_ALIGN_* bits).
   void EnableDocking(DWORD alignments);
+  DWORD GetDockSides() const { return m_dwDockSides; }
+  // The part of the client area that docked bars and the main pane share (below the menu bar).
+  CRect GetDockingArea() const;
   // Docks the bar on the side (0: the first side, in the order top, bottom, left, right, that
   // both the bar and the frame allow). Nothing happens when the bar or the frame refuses it.
   void DockControlBar(CControlBar* bar, UINT dockBarId = 0);

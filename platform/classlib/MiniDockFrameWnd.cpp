@@ -1,7 +1,10 @@
 // The floating bar's frame.
 #include "platform/classlib/MiniDockFrameWnd.h"
 
+#include <QWindow>
+
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/WindowObject.h"
 
 IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CWnd)
 
@@ -12,12 +15,21 @@ BOOL CMiniDockFrameWnd::Create(CFrameWnd* owner, CControlBar* bar, CPoint screen
   if (!CWnd::Create(AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_BTNFACE)), title, WS_POPUP | WS_CAPTION,
                     CRect(screen.x, screen.y, screen.x + size.cx, screen.y + size.cy), nullptr, 0))
     return FALSE;
-  m_hWnd->widget->setWindowTitle(QString::fromUtf8(title.GetString()));
+  // A small tool window with a title and a close button that stays above the frame it belongs to.
+  QWidget* widget = m_hWnd->widget;
+  widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  widget->setGeometry(screen.x, screen.y, size.cx, size.cy);
+  widget->setWindowTitle(QString::fromUtf8(title.GetString()));
+  if (!IsResizable()) widget->setFixedSize(size.cx, size.cy);
+  widget->winId();
+  if (QWidget* top = owner->m_hWnd->widget->window(); top && top->windowHandle() && widget->windowHandle())
+    widget->windowHandle()->setTransientParent(top->windowHandle());
   m_pOwner = owner;
   m_pBar = bar;
+  const bool shown = (bar->GetStyle() & WS_VISIBLE) != 0;
   ::SetParent(bar->m_hWnd, m_hWnd);
   bar->MoveWindow(0, 0, size.cx, size.cy);
-  if (bar->IsWindowVisible()) ShowWindow(SW_SHOW);
+  if (shown) ShowWindow(SW_SHOW);
   return TRUE;
 }
 

@@ -1,4 +1,5 @@
-// The small top-level frame that holds one floating control bar. Closing it hides the bar.
+// The small top-level frame that holds one floating control bar: a tool window with the bar's
+// title and a close button, kept above the frame that owns the bar. Closing it hides the bar.
 #pragma once
 
 #include "platform/classlib/ControlBar.h"
@@ -15,6 +16,8 @@ class CMiniDockFrameWnd : public CWnd {
 
  protected:
   void OnClose() override;
+  // The operator may size the frame (the plain frame keeps the bar's size).
+  virtual BOOL IsResizable() const { return FALSE; }
   using CWnd::Create;
 
   CFrameWnd* m_pOwner = nullptr;

@@ -9,4 +9,5 @@ class CSCBMiniDockFrameWnd : public CMiniDockFrameWnd {
 
  protected:
   void OnSize(UINT type, int cx, int cy) override;
+  BOOL IsResizable() const override { return TRUE; }
 };

@@ -181,9 +181,22 @@ void CSizingControlBar::OnPaint() {
   OnNcPaint();
 }
 
+CSize CSizingControlBar::CalcFloatLayout() {
+  // Until it has floated, a docked bar floats at the size it has where it stands.
+  if (!m_bFloatSized && m_hWnd) {
+    CRect window;
+    GetWindowRect(&window);
+    if (!window.IsRectEmpty()) return window.Size();
+  }
+  return m_szFloat;
+}
+
 void CSizingControlBar::OnSize(UINT type, int cx, int cy) {
   CControlBar::OnSize(type, cx, cy);
-  if (IsFloating()) m_szFloat = CSize(cx, cy);
+  if (IsFloating()) {
+    m_szFloat = CSize(cx, cy);
+    m_bFloatSized = TRUE;
+  }
   RecalcNcArea();
 }
 
@@ -203,23 +216,53 @@ LRESULT CSizingControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_SETTEXT: return OnSetText(wParam, lParam);
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP: {
       CPoint screen = at;
       ClientToScreen(&screen);
       if (m_nTrackEdge) {
-        if (message != WM_LBUTTONDOWN) Track(screen);
+        if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP) Track(screen);
         if (message == WM_LBUTTONUP) m_nTrackEdge = 0;
+        return 0;
+      }
+      CDockContext* drag = GetDockContext();
+      if (drag && drag->IsTracking()) {
+        if (message == WM_MOUSEMOVE) drag->Move(screen);
+        else if (message == WM_LBUTTONUP) drag->EndDrag(screen);
         return 0;
       }
       // Input over the non-client area arrives as its non-client message, as on the platform.
       const UINT hit = static_cast<UINT>(SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
       if (hit != HTCLIENT) {
-        const UINT nc = message == WM_MOUSEMOVE ? WM_NCMOUSEMOVE : message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP;
+        const UINT nc = message == WM_MOUSEMOVE ? WM_NCMOUSEMOVE : message == WM_LBUTTONUP ? WM_NCLBUTTONUP : WM_NCLBUTTONDOWN;
         SendMessage(nc, hit, MAKELPARAM(screen.x, screen.y));
+        return 0;
+      }
+      // The bar's own face outside its client area is the gripper and the border: a press there
+      // moves the bar, a double click floats or docks it.
+      CRect window;
+      GetWindowRect(&window);
+      const bool onGripper = drag && m_pDockSite && !m_rcClient.PtInRect(CPoint(screen.x - window.left, screen.y - window.top));
+      if (onGripper && message == WM_LBUTTONDOWN) {
+        drag->StartDrag(screen);
+        return 0;
+      }
+      if (onGripper && message == WM_LBUTTONDBLCLK) {
+        drag->ToggleDocking();
         return 0;
       }
       break;
     }
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && GetDockContext() && GetDockContext()->IsTracking()) {
+        GetDockContext()->CancelDrag();
+        return 0;
+      }
+      break;
+    case WM_CANCELMODE:
+      if (GetDockContext()) GetDockContext()->CancelDrag();
+      m_nTrackEdge = 0;
+      break;
     default: break;
   }
   return CControlBar::WindowProc(message, wParam, lParam);

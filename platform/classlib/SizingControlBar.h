@@ -44,7 +44,9 @@ class CSizingControlBar : public CControlBar {
   CSize GetFloatSize() const { return m_szFloat; }
 
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
-  CSize CalcFloatLayout() override { return m_szFloat; }
+  // The floating size: the size the bar last had while floating; until then the size it has
+  // docked, so that it shows the same when it first floats.
+  CSize CalcFloatLayout() override;
   void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
   void OnBarPlaced() override;
   // Works out the non-client area again and lays out the children.
@@ -75,6 +77,7 @@ class CSizingControlBar : public CControlBar {
   CSize m_szFloat;  // floating
   CSize m_szMin{32, 32};
   BOOL m_bGripper = FALSE;
+  BOOL m_bFloatSized = FALSE;  // m_szFloat was taken from the floating frame
 
  private:
   DWORD SizingEdges() const;

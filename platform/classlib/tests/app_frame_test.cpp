@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -206,6 +207,62 @@ TEST_F(AppFrameTest, TemplateMakesFixedFrameWithFormViewSetUpOnce) {
   frame->m_wndStatusBar.GetWindowRect(&status);
   EXPECT_GE(pane.top, tool.bottom);
   EXPECT_LE(pane.bottom, status.top);
+}
+
+TEST_F(AppFrameTest, FormViewScrollsItsTemplateWhenThePaneIsSmaller) {
+  TestFrame* frame = Start();
+  ASSERT_NE(frame, nullptr);
+  auto* view = dynamic_cast<TestForm*>(frame->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetTotalSize(), CSize(300, 200));
+  EXPECT_FALSE(view->HasScrollBar(SB_HORZ) || view->HasScrollBar(SB_VERT));
+  auto editAt = [&] {
+    CRect r;
+    view->edit.GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    return r.TopLeft();
+  };
+  auto bar = [&](Qt::Orientation o) -> QScrollBar* {
+    for (QScrollBar* b : view->m_hWnd->widget->findChildren<QScrollBar*>())
+      if (b->orientation() == o && b->isVisible()) return b;
+    return nullptr;
+  };
+  // Smaller than the page both ways: both bars, each leaving the other's room.
+  view->MoveWindow(0, 60, 150, 120);
+  ASSERT_TRUE(view->HasScrollBar(SB_HORZ) && view->HasScrollBar(SB_VERT));
+  const int across = CScrollView::kScrollBarSize;
+  EXPECT_EQ(view->GetViewArea(), CRect(0, 0, 150 - across, 120 - across));
+  QScrollBar* horz = bar(Qt::Horizontal);
+  ASSERT_NE(horz, nullptr);
+  EXPECT_EQ(horz->geometry(), QRect(0, 120 - across, 150 - across, across));
+  EXPECT_EQ(horz->maximum(), 300 - (150 - across));
+
+  // The thumb dragged by the mouse moves the page with it.
+  const QPoint thumb(across + 3, across / 2);
+  QTest::mousePress(horz, Qt::LeftButton, {}, thumb);
+  QTest::mouseMove(horz, thumb + QPoint(20, 0));
+  const int dragged = view->GetScrollPosition().x;
+  EXPECT_GT(dragged, 0);
+  EXPECT_EQ(editAt(), CPoint(5 - dragged, 5));
+  QTest::mouseRelease(horz, Qt::LeftButton, {}, thumb + QPoint(20, 0));
+  EXPECT_EQ(horz->value(), dragged);
+  // A click in the trough moves a page, as far as the page's end.
+  QTest::mouseClick(horz, Qt::LeftButton, {}, QPoint(horz->width() - across - 2, across / 2));
+  EXPECT_EQ(view->GetScrollPosition().x, std::min(dragged + 150 - across, 300 - (150 - across)));
+  QTest::mouseClick(horz, Qt::LeftButton, {}, QPoint(horz->width() - across - 2, across / 2));
+  EXPECT_EQ(view->GetScrollPosition().x, 300 - (150 - across));
+  // The arrow down moves a line: a tenth of what the view shows.
+  QScrollBar* vert = bar(Qt::Vertical);
+  ASSERT_NE(vert, nullptr);
+  QTest::mouseClick(vert, Qt::LeftButton, {}, QPoint(across / 2, vert->height() - 3));
+  EXPECT_EQ(view->GetScrollPosition().y, (120 - across) / 10);
+  EXPECT_EQ(editAt(), CPoint(5 - (300 - (150 - across)), 5 - (120 - across) / 10));
+
+  // Given its room again, the view drops its bars and shows the page from its origin.
+  view->MoveWindow(0, 60, 400, 300);
+  EXPECT_FALSE(view->HasScrollBar(SB_HORZ) || view->HasScrollBar(SB_VERT));
+  EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
+  EXPECT_EQ(editAt(), CPoint(5, 5));
 }
 
 TEST_F(AppFrameTest, CommandsFollowTheRouteViewFrameApplication) {

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "core/MotionState.h"
 #include "core/MotionTimer.h"
 #include "core/ProgramStep.h"
+#include "core/Runners.h"
 #include "core/SysParam.h"
 #include "core/TickMessageBox.h"
 #include "core/tests/CardTestSupport.h"
@@ -29,6 +32,7 @@
 #include "platform/classlib/DocTemplate.h"
 #include "platform/classlib/FileDialog.h"
 #include "platform/classlib/QtMessageQueue.h"
+#include "platform/classlib/SCBMiniDockFrameWnd.h"
 #include "platform/classlib/TestSupport.h"
 #include "platform/classlib/WindowObject.h"
 #include "platform/win32/MessageBoxRecorder.h"
@@ -535,3 +539,297 @@ TEST_F(MainFrameTest, ApplicationInitialisationMakesAndShowsTheFrame) {
 }
 
 }  // namespace
+
+// --- The frame as the operator arranges it ---
+
+namespace {
+
+CRect ScreenRectOf(const CWnd& w) {
+  CRect r;
+  w.GetWindowRect(&r);
+  return r;
+}
+
+CRect InClient(const CWnd& parent, const CWnd& w) {
+  CRect r = ScreenRectOf(w);
+  parent.ScreenToClient(&r);
+  return r;
+}
+
+// Presses the left button on the docking bar's gripper and drags it through a point in the middle
+// of the frame to the screen point, where it lets go.
+void DragGripper(CMainFrame* frame, CPoint to) {
+  CCoolBar& bar = frame->m_wndMyBar1;
+  const CRect client = bar.GetClientArea();
+  // The gripper lies above the client area (docked left or right, floating) or left of it.
+  const QPoint grip = bar.IsHorzDocked() ? QPoint(client.left - 6, client.top + 40)
+                                         : QPoint(client.left + 40, client.top - 6);
+  QWidget* w = bar.m_hWnd->widget;
+  CRect area = frame->GetDockingArea();
+  frame->ClientToScreen(&area);
+  const QPoint middle = w->mapFromGlobal(QPoint(area.CenterPoint().x, area.CenterPoint().y));
+  const QPoint end = w->mapFromGlobal(QPoint(to.x, to.y));
+  QTest::mousePress(w, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(w, grip + QPoint(10, 10));
+  QTest::mouseMove(w, middle);
+  QTest::mouseMove(w, end);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, end);
+  classlib::ProcessEventsForTesting();
+}
+
+// Clicks a scroll bar's arrow, the end of the bar the page moves towards.
+void ClickArrow(QScrollBar* bar, bool forward) {
+  const int along = bar->orientation() == Qt::Horizontal ? bar->width() : bar->height();
+  const int at = forward ? along - 4 : 4;
+  QTest::mouseClick(bar, Qt::LeftButton, {},
+                    bar->orientation() == Qt::Horizontal ? QPoint(at, bar->height() / 2) : QPoint(bar->width() / 2, at));
+}
+
+QScrollBar* ShownBar(CScrollView* view, Qt::Orientation o) {
+  for (QScrollBar* b : view->m_hWnd->widget->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+    if (b->orientation() == o && b->isVisible()) return b;
+  return nullptr;
+}
+
+// Clicks the form's scroll bars until the part of the control (in the control's coordinates)
+// lies wholly in what the form shows; false when the bars give out first.
+bool ScrollIntoView(CScrollView* form, const CWnd& control, CRect part) {
+  for (int clicks = 0; clicks < 300; ++clicks) {
+    CRect r = InClient(*form, control);
+    r = CRect(r.left + part.left, r.top + part.top, r.left + part.right, r.top + part.bottom);
+    const CRect view = form->GetViewArea();
+    if (r.left >= view.left && r.right <= view.right && r.top >= view.top && r.bottom <= view.bottom) return true;
+    QScrollBar* horz = ShownBar(form, Qt::Horizontal);
+    QScrollBar* vert = ShownBar(form, Qt::Vertical);
+    if (r.right > view.right && horz) ClickArrow(horz, true);
+    else if (r.left < view.left && horz) ClickArrow(horz, false);
+    else if (r.bottom > view.bottom && vert) ClickArrow(vert, true);
+    else if (r.top < view.top && vert) ClickArrow(vert, false);
+    else {
+      ADD_FAILURE() << "part " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " view " << view.right
+                    << "," << view.bottom << " at " << form->GetScrollPosition().x << "," << form->GetScrollPosition().y;
+      return false;
+    }
+  }
+  return false;
+}
+
+bool ScrollIntoView(CScrollView* form, const CWnd& control) {
+  CRect whole;
+  control.GetClientRect(&whole);
+  return ScrollIntoView(form, control, whole);
+}
+
+// The parts of a control that the form can show at once and the arrows can bring into view (they
+// move the page by a tenth of what it shows): the whole control when it fits with a step to
+// spare, else its top-left and its bottom-right corner, each half as large as the form shows.
+std::vector<CRect> PartsToReach(CScrollView* form, const CWnd& control) {
+  CRect whole;
+  control.GetClientRect(&whole);
+  const CRect view = form->GetViewArea();
+  const int w = whole.Width() <= view.Width() * 9 / 10 ? whole.Width() : view.Width() / 2;
+  const int h = whole.Height() <= view.Height() * 9 / 10 ? whole.Height() : view.Height() / 2;
+  if (w == whole.Width() && h == whole.Height()) return {whole};
+  return {CRect(0, 0, w, h), CRect(whole.right - w, whole.bottom - h, whole.right, whole.bottom)};
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, TheGripperDocksTheBarOnEverySideFloatsItAndTheMenuShowsItAgain) {
+  CMainFrame* frame = MakeFrame();
+  ASSERT_NE(frame, nullptr);
+  CCoolBar& bar = frame->m_wndMyBar1;
+  CWnd* form = frame->GetActiveView();
+  ASSERT_NE(form, nullptr);
+  CRect area = frame->GetDockingArea();
+  frame->ClientToScreen(&area);
+  const CPoint c = area.CenterPoint();
+  struct Case {
+    UINT side;
+    CPoint to;  // near the side's edge
+  } cases[] = {{AFX_IDW_DOCKBAR_RIGHT, CPoint(area.right - 4, c.y)},
+               {AFX_IDW_DOCKBAR_TOP, CPoint(c.x, area.top + 4)},
+               {AFX_IDW_DOCKBAR_BOTTOM, CPoint(c.x, area.bottom - 4)},
+               {AFX_IDW_DOCKBAR_LEFT, CPoint(area.left + 4, c.y)}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.side);
+    DragGripper(frame, k.to);
+    ASSERT_EQ(bar.GetDockBarID(), k.side);
+    EXPECT_EQ(bar.GetParent(), frame);
+    EXPECT_TRUE(bar.m_hWnd->widget->isVisible());
+    // The bar lies along its side; the form has the rest, beside it, and is not covered.
+    const CRect b = InClient(*frame, bar), f = InClient(*frame, *form);
+    switch (k.side) {
+      case AFX_IDW_DOCKBAR_RIGHT: EXPECT_EQ(b.right, frame->GetDockingArea().right); EXPECT_EQ(f.right, b.left); break;
+      case AFX_IDW_DOCKBAR_TOP: EXPECT_EQ(b.Width(), frame->GetDockingArea().Width()); EXPECT_EQ(f.top, b.bottom); break;
+      case AFX_IDW_DOCKBAR_BOTTOM: EXPECT_EQ(b.Width(), frame->GetDockingArea().Width()); EXPECT_EQ(f.bottom, b.top); break;
+      default: EXPECT_EQ(b.left, 0); EXPECT_EQ(f.left, b.right); break;
+    }
+    // The gripper and the close button follow the side: on the left docked top or bottom, on
+    // top otherwise.
+    const CRect client = bar.GetClientArea();
+    const bool horz = k.side == AFX_IDW_DOCKBAR_TOP || k.side == AFX_IDW_DOCKBAR_BOTTOM;
+    EXPECT_EQ(horz ? client.left - bar.GetCloseOrigin().x : client.top - bar.GetCloseOrigin().y, 14);
+    CRect tabs = InClient(bar, frame->m_TabCtrl);
+    EXPECT_EQ(tabs, client);
+  }
+  const CSize docked = ScreenRectOf(bar).Size();
+
+  // Dropped over the form, away from every edge: the bar floats in its own small frame, at the
+  // size it had, and the form takes the whole frame.
+  DragGripper(frame, CPoint(area.right - 120, c.y));
+  ASSERT_TRUE(bar.IsFloating());
+  CWnd* holder = bar.GetParent();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_TRUE(holder->GetRuntimeClass()->IsDerivedFrom(RUNTIME_CLASS(CSCBMiniDockFrameWnd)));
+  QWidget* top = holder->m_hWnd->widget;
+  EXPECT_TRUE(top->isWindow() && top->isVisible());
+  EXPECT_TRUE(top->windowFlags() & Qt::Tool);
+  EXPECT_EQ(top->windowTitle().toStdString(), "MY Contrl Bar");
+  EXPECT_EQ(ScreenRectOf(bar).Size(), docked);
+  EXPECT_EQ(InClient(*frame, *form), frame->GetPaneRect());
+  EXPECT_EQ(frame->GetPaneRect().Width(), frame->GetDockingArea().Width());
+  // Floating, the gripper and the close button lie along the top.
+  EXPECT_EQ(bar.GetClientArea().top - bar.GetCloseOrigin().y, 14);
+
+  // Its close button hides it with its frame; the View menu's item shows both again, where they were.
+  const CRect floatPlace = ScreenRectOf(*holder);
+  const QPoint close(bar.GetCloseOrigin().x + 6, bar.GetCloseOrigin().y + 6);
+  QTest::mouseClick(bar.m_hWnd->widget, Qt::LeftButton, {}, close);
+  EXPECT_FALSE(bar.IsVisible());
+  EXPECT_FALSE(top->isVisible());
+  EXPECT_EQ(FindItemText(frame->GetMenu()->m_hMenu, ID_VIEW_CONTROL_BAR), "Control Bar(&C)");
+  EXPECT_TRUE(ChooseMenuCommandForTesting(frame, ID_VIEW_CONTROL_BAR));
+  EXPECT_TRUE(bar.IsVisible());
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_EQ(ScreenRectOf(*holder), floatPlace);
+  // The floating frame's own close button does the same; the tool bar's " Control " shows it.
+  top->close();
+  classlib::ProcessEventsForTesting();
+  EXPECT_FALSE(top->isVisible());
+  frame->SendMessage(WM_COMMAND, ID_VIEW_CONTROL_BAR, 0);
+  EXPECT_TRUE(top->isVisible() && bar.IsVisible());
+
+  // Dragged from its floating frame to the left edge, it docks there again and its frame goes.
+  DragGripper(frame, CPoint(area.left + 4, c.y));
+  EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_EQ(bar.GetParent(), frame);
+  EXPECT_EQ(InClient(*frame, bar).Size(), docked);
+  EXPECT_EQ(InClient(*frame, *form).left, docked.cx);
+}
+
+TEST_F(MainFrameTest, AGripperPressOrAnEscapedDragLeavesTheBarAndADoubleClickFloatsIt) {
+  CMainFrame* frame = MakeFrame();
+  ASSERT_NE(frame, nullptr);
+  CCoolBar& bar = frame->m_wndMyBar1;
+  QWidget* w = bar.m_hWnd->widget;
+  const QPoint grip(bar.GetClientArea().left + 40, bar.GetClientArea().top - 6);
+  const CRect before = ScreenRectOf(bar);
+  // A press that moves less than the drag threshold is no drag.
+  QTest::mousePress(w, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(w, grip + QPoint(2, 2));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, grip + QPoint(2, 2));
+  EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_EQ(ScreenRectOf(bar), before);
+  // During a drag the outline shows where the bar would go; Escape ends the drag, the bar stays.
+  QTest::mousePress(w, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(w, QPoint(600, 400));
+  ASSERT_NE(bar.GetDockContext(), nullptr);
+  EXPECT_TRUE(bar.GetDockContext()->IsDragging());
+  EXPECT_FALSE(bar.GetDockContext()->GetOutline().IsRectEmpty());
+  bar.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(bar.GetDockContext()->GetOutline().IsRectEmpty());
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(950, 400));
+  EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_EQ(ScreenRectOf(bar), before);
+  // Docked on top the gripper lies at the frame's left edge: moving along that edge is a drag
+  // over the bar, not a drop on the left side, until the cursor has left the edge once.
+  frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  const QPoint leftGrip(bar.GetClientArea().left - 6, bar.GetClientArea().top + 40);
+  QTest::mousePress(w, Qt::LeftButton, {}, leftGrip);
+  QTest::mouseMove(w, leftGrip + QPoint(0, 12));
+  EXPECT_TRUE(bar.GetDockContext()->IsDragging());
+  QTest::mouseRelease(w, Qt::LeftButton, {}, leftGrip + QPoint(0, 12));
+  EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_TOP);
+  frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+  ASSERT_EQ(ScreenRectOf(bar), before);
+
+  // A double click on the gripper floats the bar where it stands, a second docks it back.
+  QTest::mouseDClick(w, Qt::LeftButton, {}, grip);
+  ASSERT_TRUE(bar.IsFloating());
+  EXPECT_EQ(ScreenRectOf(bar).TopLeft(), before.TopLeft());
+  QTest::mouseDClick(bar.m_hWnd->widget, Qt::LeftButton, {}, grip);
+  EXPECT_EQ(bar.GetDockBarID(), AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_EQ(ScreenRectOf(bar), before);
+}
+
+TEST_F(MainFrameTest, TheControlFormScrollsWhenTheBarLeavesItTooLittleRoom) {
+  CMainFrame* frame = MakeFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* form = dynamic_cast<CCtrlDlg*>(frame->GetActiveView());
+  ASSERT_NE(form, nullptr);
+  CCoolBar& bar = frame->m_wndMyBar1;
+  const CSize page = form->GetTotalSize();
+  ASSERT_GT(page.cx, 0);
+  EXPECT_FALSE(form->HasScrollBar(SB_HORZ)) << "the form fits beside the bar as the frame opens";
+  std::vector<CWnd*> controls;
+  for (HWND h = ::GetWindow(form->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    if (h->widget->isVisible()) controls.push_back(CWnd::FromHandle(h));
+  ASSERT_GE(controls.size(), 20u);
+
+  // The operator widens the bar by its sizing edge until the form is narrower than its page.
+  QWidget* w = bar.m_hWnd->widget;
+  const int edge = w->width() - 2;
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(edge, 300));
+  QTest::mouseMove(w, QPoint(edge + 150, 300));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(edge + 150, 300));
+  classlib::ProcessEventsForTesting();
+  ASSERT_LT(form->GetViewArea().Width(), page.cx);
+  ASSERT_TRUE(form->HasScrollBar(SB_HORZ));
+  EXPECT_EQ(InClient(*frame, *form).left, InClient(*frame, bar).right) << "the form stays inside the frame";
+
+  // Every control of the form can be brought wholly into view with the scroll bars, and is then
+  // what the mouse meets there.
+  // A control wider than what the form shows is reached at both its ends. A group box frames
+  // other controls, which the mouse meets inside it.
+  for (CWnd* control : controls) {
+    SCOPED_TRACE(control->GetDlgCtrlID());
+    const bool frameOnly = (control->GetStyle() & 0xF) == BS_GROUPBOX && control->m_hWnd->cls->name == "Button";
+    for (const CRect& part : PartsToReach(form, *control)) {
+      ASSERT_TRUE(ScrollIntoView(form, *control, part));
+      if (frameOnly) continue;
+      CPoint centre = part.CenterPoint();
+      control->ClientToScreen(&centre);
+      CWnd* hit = CWnd::WindowFromPoint(centre);
+      ASSERT_NE(hit, nullptr);
+      EXPECT_TRUE(hit->m_hWnd == control->m_hWnd || IsChild(control->m_hWnd, hit->m_hWnd));
+    }
+  }
+  // D Stop, reached so, works.
+  CWnd* dstop = form->GetDlgItem(IDC_D_STOP);
+  ASSERT_TRUE(ScrollIntoView(form, *dstop));
+  g_nMotionKind = 0;
+  QTest::mouseClick(dstop->m_hWnd->widget, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(g_nMotionKind, 6);
+
+  // Narrowed again, the bar gives the form its room back: no bar, the page at its origin.
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(w->width() - 2, 300));
+  QTest::mouseMove(w, QPoint(w->width() - 152, 300));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(w->width() - 152, 300));
+  EXPECT_FALSE(form->HasScrollBar(SB_HORZ));
+  EXPECT_EQ(form->GetScrollPosition(), CPoint(0, 0));
+  EXPECT_EQ(InClient(*form, *form->GetDlgItem(IDC_START)).TopLeft(), CPoint(15, 20));
+
+  // Docked on top the bar leaves the form too little height: it scrolls down, also by the wheel
+  // over one of its buttons, and Clear at the page's bottom is reached.
+  frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  classlib::ProcessEventsForTesting();
+  ASSERT_LT(form->GetViewArea().Height(), page.cy);
+  ASSERT_TRUE(form->HasScrollBar(SB_VERT));
+  CWnd* start = form->GetDlgItem(IDC_START);
+  QWheelEvent wheel(QPointF(10, 10), QPointF(start->m_hWnd->widget->mapToGlobal(QPoint(10, 10))), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(start->m_hWnd->widget, &wheel);
+  EXPECT_GT(form->GetScrollPosition().y, 0);
+  EXPECT_TRUE(ScrollIntoView(form, *form->GetDlgItem(IDC_CLEAR)));
+}
