@@ -53,7 +53,8 @@ class CControlBar : public CWnd {
   // The place the bar sits in: a side's AFX_IDW_DOCKBAR_* id, the float id, or 0 for none.
   UINT GetDockBarID() const { return m_nDockBarID; }
   BOOL IsFloating() const { return m_nDockBarID == AFX_IDW_DOCKBAR_FLOAT; }
-  BOOL IsVisible() const { return IsWindowVisible(); }
+  // Whether the bar is meant to be shown (its style), also while its frame is not on screen.
+  BOOL IsVisible() const { return (GetStyle() & WS_VISIBLE) ? TRUE : FALSE; }
 
   // The bar's extent when docked: its height on the top or bottom side (horz), else its width.
   virtual CSize CalcFixedLayout(BOOL stretch, BOOL horz);

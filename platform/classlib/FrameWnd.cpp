@@ -137,7 +137,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
   for (UINT side : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
     for (const BarEntry& e : std::vector<BarEntry>(m_bars)) {
       CControlBar* bar = e.bar;
-      if (bar->m_nDockBarID != side || !bar->IsWindowVisible()) continue;
+      if (bar->m_nDockBarID != side || !bar->IsVisible()) continue;
       const BOOL horz = side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM;
       CSize size = bar->CalcFixedLayout(FALSE, horz);
       CRect place;
@@ -497,13 +497,13 @@ CControlBar* CFrameWnd::GetControlBar(UINT id) const {
 }
 
 void CFrameWnd::OnBarCheck(UINT id) {
-  if (CControlBar* bar = GetControlBar(id)) ShowControlBar(bar, !bar->IsWindowVisible(), FALSE);
+  if (CControlBar* bar = GetControlBar(id)) ShowControlBar(bar, !bar->IsVisible(), FALSE);
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* ui) {
   CControlBar* bar = GetControlBar(ui->m_nID);
   ui->Enable(bar != nullptr);
-  ui->SetCheck(bar && bar->IsWindowVisible() ? 1 : 0);
+  ui->SetCheck(bar && bar->IsVisible() ? 1 : 0);
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* ui, BOOL probe) {

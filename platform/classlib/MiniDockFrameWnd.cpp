@@ -17,7 +17,7 @@ BOOL CMiniDockFrameWnd::Create(CFrameWnd* owner, CControlBar* bar, CPoint screen
   m_pBar = bar;
   ::SetParent(bar->m_hWnd, m_hWnd);
   bar->MoveWindow(0, 0, size.cx, size.cy);
-  if (bar->IsWindowVisible()) ShowWindow(SW_SHOW);
+  if (bar->IsVisible()) ShowWindow(SW_SHOW);
   return TRUE;
 }
 
