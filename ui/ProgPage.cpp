@@ -77,7 +77,7 @@ void CProgPage::SetAxisColumnLabels() {
   if (lang != 0 && lang != 1) return;
   const bool chinese = lang == 1;
   SetDlgItemText(IDC_LBL_AXIS_NO, chinese ? "轴号" : "Axis No.");
-  SetDlgItemText(IDC_LBL_DISTANCE, "Distance");
+  SetDlgItemText(IDC_LBL_DISTANCE, chinese ? "距离" : "Distance");
   SetDlgItemText(IDC_LBL_LOW_SPEED, chinese ? "低速度" : "Start-up Speed");
   SetDlgItemText(IDC_LBL_HIGH_SPEED, chinese ? "高速度" : "Max. Speed");
   SetDlgItemText(IDC_LBL_ACC, chinese ? "加速度" : "Acceleration");
