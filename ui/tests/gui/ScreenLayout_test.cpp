@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,6 +41,7 @@
 #include "ui/HomeSetDlg.h"
 #include "ui/MainFrame.h"
 #include "ui/OtherSetDlg.h"
+#include "ui/PageCommon.h"
 #include "ui/PalometApp.h"
 #include "ui/PalometDoc.h"
 #include "ui/ProgInputDlg.h"
@@ -310,6 +312,33 @@ TEST_F(ScreenLayoutTest, EveryWindowShowsItsControlsWholeForEachModelAndLanguage
         QTest::mouseClick(inner.m_hWnd->widget, Qt::LeftButton, {}, QPoint(r.CenterPoint().x, r.CenterPoint().y));
         EXPECT_EQ(inner.GetCurSel(), item);
         Check(*frame, "frame single-move " + std::to_string(item), tag);
+      }
+      // The move pages' row labels and column titles in the chosen language; the inner tab keeps
+      // its window text.
+      {
+        struct Label {
+          int id;
+          const char* english;
+          const char* chinese;
+        };
+        const Label columns[] = {{1235, "Axis 1", "轴 1"}, {1236, "Axis 2", "轴 2"}, {1271, "Axis 3", "轴 3"},
+                                 {1272, "Axis 4", "轴 4"}, {IDC_ROW_AXIS_NO, "Axis No.", "轴号"},
+                                 {IDC_ROW_DISTANCE, "Distance", "距离"}};
+        const Label speeds[] = {{IDC_ROW_LOW_SPEED, "Start-up Speed", "低速度"},
+                                {IDC_ROW_HIGH_SPEED, "Max. Speed", "高速度"},
+                                {IDC_ROW_ACC, "Acceleration", "加速度"}};
+        for (CWnd* page : {static_cast<CWnd*>(g_pPtoPPage), static_cast<CWnd*>(g_pInterPage)}) {
+          ASSERT_NE(page, nullptr);
+          for (const Label* set : {columns, speeds}) {
+            const size_t n = set == columns ? std::size(columns) : std::size(speeds);
+            for (size_t i = 0; i < n; ++i) {
+              CString text;
+              page->GetDlgItemText(set[i].id, text);
+              EXPECT_EQ(std::string(text.GetString()), lang ? set[i].chinese : set[i].english) << set[i].id;
+            }
+          }
+        }
+        EXPECT_EQ(std::string(inner.GetWindowText().GetString()), "Tab1");
       }
       frame->m_TabCtrl.SetActivePage(0);
 
