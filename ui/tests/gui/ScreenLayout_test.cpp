@@ -75,10 +75,19 @@ void SaveShot(QWidget* top, const std::string& name) {
   top->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
 }
 
+// The window widgets under parent (the toolkit's own widgets, such as the menu bar, left out; the
+// window widget has no meta-object of its own, so findChildren cannot tell them apart).
+std::vector<classlib::WndWidget*> WindowWidgets(QWidget* parent, Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+  std::vector<classlib::WndWidget*> found;
+  for (QWidget* c : parent->findChildren<QWidget*>(QString(), options))
+    if (auto* w = dynamic_cast<classlib::WndWidget*>(c)) found.push_back(w);
+  return found;
+}
+
 // The faults of one window on screen: every control under top, by its style and by what Qt shows.
 std::vector<std::string> ScreenFaults(QWidget* top, const std::set<int>& mustHide = {}) {
   std::vector<std::string> faults;
-  for (auto* w : top->findChildren<classlib::WndWidget*>()) {
+  for (auto* w : WindowWidgets(top)) {
     HWND h = w->hwnd();
     if (!h || !IsWindow(h)) continue;
     bool styleShows = true;
@@ -95,7 +104,7 @@ std::vector<std::string> ScreenFaults(QWidget* top, const std::set<int>& mustHid
     if (!onScreen || w->width() <= 0 || w->height() <= 0) continue;
     // A page that holds controls may reach beyond its host (the single-move pages are larger than
     // the inner tab); what it shows is judged by its controls, each against every parent.
-    if (!w->findChildren<classlib::WndWidget*>(Qt::FindDirectChildrenOnly).isEmpty() && h->cls &&
+    if (!WindowWidgets(w, Qt::FindDirectChildrenOnly).empty() && h->cls &&
         h->cls->name == "AfxWnd")
       continue;
     const QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
