@@ -239,6 +239,13 @@ class ScreenLayoutTest : public CardSimTest {
     auto hidden = kAlwaysHidden.find(name);
     for (const std::string& f : ScreenFaults(top, hidden == kAlwaysHidden.end() ? std::set<int>{} : hidden->second))
       m_faults.push_back(tag + " " + name + ": " + f);
+    // In Chinese no shown label keeps the English words of the axis columns and speed rows.
+    static const std::set<std::string> kEnglishOnly = {"Axis 1", "Axis 2", "Axis 3", "Axis 4", "Axis No.",
+                                                       "Distance", "Start-up Speed", "Max. Speed", "Acceleration"};
+    if (g_nLangVer == 1)
+      for (auto* w : WindowWidgets(top))
+        if (HWND h = w->hwnd(); h && w->isVisibleTo(top) && kEnglishOnly.count(h->text))
+          m_faults.push_back(tag + " " + name + ": " + Describe(h) + " is shown in English");
     std::string file = tag + "-" + name;
     for (char& c : file)
       if (c == ' ') c = '_';
