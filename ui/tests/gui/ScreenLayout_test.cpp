@@ -125,11 +125,11 @@ std::vector<std::string> ScreenFaults(QWidget* top, const std::set<int>& mustHid
 
 // The shown top-level window whose object is a T, if any.
 template <typename T>
-T* ShownWindow() {
+T* ShownWindow(const T* except = nullptr) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     auto* widget = dynamic_cast<classlib::WndWidget*>(w);
     if (!widget || !widget->isVisible() || !widget->hwnd()) continue;
-    if (auto* wnd = dynamic_cast<T*>(widget->hwnd()->wnd)) return wnd;
+    if (auto* wnd = dynamic_cast<T*>(widget->hwnd()->wnd); wnd && wnd != except) return wnd;
   }
   return nullptr;
 }
@@ -139,7 +139,11 @@ T* ShownWindow() {
 template <typename T>
 class WhenShown {
  public:
-  explicit WhenShown(std::function<void(T&)> body) : m_body(std::move(body)) { Schedule(); }
+  // except: a window of that class already up, which does not count.
+  explicit WhenShown(std::function<void(T&)> body, const T* except = nullptr)
+      : m_body(std::move(body)), m_except(except) {
+    Schedule();
+  }
   ~WhenShown() { *m_alive = false; }
   int count = 0;
 
@@ -148,7 +152,7 @@ class WhenShown {
     auto alive = m_alive;
     QTimer::singleShot(5, [this, alive] {
       if (!*alive) return;
-      if (T* w = ShownWindow<T>()) {
+      if (T* w = ShownWindow<T>(m_except)) {
         ++count;
         m_body(*w);
         return;
@@ -157,6 +161,7 @@ class WhenShown {
     });
   }
   std::function<void(T&)> m_body;
+  const T* m_except = nullptr;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
@@ -277,10 +282,12 @@ class ScreenLayoutTest : public CardSimTest {
     g_bJogRun = false;
     // A dialog that does open is closed at once, so that the test goes on.
     int opened = 0;
-    WhenShown<CPtoPSetDlg> closer([&](CPtoPSetDlg& d) {
-      ++opened;
-      d.EndDialog(IDCANCEL);
-    });
+    WhenShown<CPtoPSetDlg> closer(
+        [&](CPtoPSetDlg& d) {
+          ++opened;
+          d.EndDialog(IDCANCEL);
+        },
+        ShownWindow<CPtoPSetDlg>());
     QTest::mouseClick(form->m_JogSetting.m_hWnd->widget, Qt::LeftButton);
     classlib::ProcessEventsForTesting();
     EXPECT_EQ(opened, 0) << what << ": the jog Setting opened its dialog";
