@@ -37,6 +37,7 @@
 #include "ui/CtrlDlg.h"
 #include "ui/DlgBar1.h"
 #include "ui/DlgBar2.h"
+#include "ui/DlgBar3.h"
 #include "ui/EquipSetDlg.h"
 #include "ui/HomeSetDlg.h"
 #include "ui/MainFrame.h"
@@ -324,6 +325,24 @@ TEST_F(ScreenLayoutTest, EveryWindowShowsItsControlsWholeForEachModelAndLanguage
                           QPoint(tab.CenterPoint().x, tab.CenterPoint().y));
         ASSERT_EQ(frame->m_TabCtrl.GetActivePage(), page);
         Check(*frame, "frame page " + std::to_string(page), tag);
+      }
+      // The I/O panel hides what the card model lacks: inputs 17-18 on the first two models,
+      // outputs 17-24 on the second.
+      {
+        CWnd* panel = frame->m_TabCtrl.GetPageWnd(2)->m_pWnd;
+        frame->m_TabCtrl.SetActivePage(2);
+        classlib::ProcessEventsForTesting();
+        std::vector<int> lacking;
+        for (int n = 17; n <= 18 && model != 2; ++n)
+          lacking.insert(lacking.end(), {CDlgBar_3::kInputLabel17 + n - 17, CDlgBar_3::kInputLamp[n - 1]});
+        for (int n = 17; n <= 24 && model == 1; ++n)
+          lacking.insert(lacking.end(), {CDlgBar_3::kOutputLabel17 + n - 17, CDlgBar_3::kOutputFirst + n - 1});
+        for (int id : lacking) {
+          QWidget* w = WidgetOf(*panel, id);
+          ASSERT_NE(w, nullptr) << id;
+          EXPECT_FALSE(w->isVisible()) << tag << " I/O panel control " << id << " is on screen";
+        }
+        EXPECT_TRUE(WidgetOf(*panel, CDlgBar_3::kOutputFirst + 15)->isVisible()) << tag << " output 16";
       }
       ASSERT_NE(g_pMotionBar, nullptr);
       frame->m_TabCtrl.SetActivePage(1);
