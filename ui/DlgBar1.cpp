@@ -70,7 +70,8 @@ void RegisterStatusPageTemplate() {
       EditText(IDC_LOOP_COUNT, Dlu(180, 198, 30, 14)),
       BitmapPicture(IDC_LOGO, Dlu(214, 214, 160, 75)),
   };
-  AddAxisDisplayItems(t.items, 380, 0);
+  // The axis display in the column right of the list, within the docking bar's width.
+  AddAxisDisplayItems(t.items, 378, 0, true);
   RegisterDialogTemplate(IDD_STATUS_PAGE, std::move(t));
 }
 

@@ -30,10 +30,12 @@ void RegisterSingleMovePageTemplate() {
   t.style = WS_CHILD;
   t.rect = Dlu(0, 0, 630, 300);
   t.items = {
-      TabControl(IDC_MOVE_TABS, Dlu(0, 4, 426, 204)),
-      BitmapPicture(IDC_LOGO, Dlu(436, 214, 160, 75)),
+      TabControl("Tab1", IDC_MOVE_TABS, Dlu(0, 4, 426, 204)),
   };
-  AddAxisDisplayItems(t.items, 436, 4);
+  // The axis display side by side below the inner tab, the logo below it: beside the tab the
+  // docking bar leaves too little width.
+  AddAxisDisplayItems(t.items, 0, 212, false);
+  t.items.push_back(BitmapPicture(IDC_LOGO, Dlu(0, 214 + kAxisGroupHeight + 4, 160, 75)));
   RegisterDialogTemplate(IDD_SINGLE_MOVE_PAGE, std::move(t));
 }
 

@@ -55,7 +55,7 @@ constexpr Text kTexts[] = {
 DialogTemplate MakeTemplate() {
   DialogTemplate t;
   t.style = WS_CHILD;
-  t.rect = Px(0, 0, 990, 300);
+  t.rect = Px(0, 0, 610, 500);
   auto add = [&t](DialogItemTemplate item) { t.items.push_back(std::move(item)); };
   add(LText("Card No.", 1244, Px(10, 8, 60, 20)));
   add(ComboBox(CDlgBar_3::kCardCombo, Px(75, 5, 80, 80)));
@@ -94,17 +94,18 @@ DialogTemplate MakeTemplate() {
     add(OwnerDrawButton("", static_cast<UINT>(CDlgBar_3::kInputLamp[n - 1]), Px(x + 42, y, 20, 20)));
   }
 
-  // Standard outputs, four columns of six.
-  add(GroupBox("Standard Outputs", 1306, Px(615, 32, 370, 200)));
+  // Standard outputs, four columns of six, below the inputs: beside them the docking bar leaves
+  // too little width.
+  add(GroupBox("Standard Outputs", 1306, Px(5, 240, 370, 200)));
   for (int n = 1; n <= 24; ++n) {
-    int x = 625 + ((n - 1) / 6) * 90, y = 55 + ((n - 1) % 6) * 28;
+    int x = 15 + ((n - 1) / 6) * 90, y = 263 + ((n - 1) % 6) * 28;
     UINT label = n >= 17 ? static_cast<UINT>(CDlgBar_3::kOutputLabel17 + n - 17) : kOutputLabelBase + n;
     add(LText(("OUT" + std::to_string(n)).c_str(), label, Px(x, y + 3, 44, 18)));
     add(OwnerDrawButton("", static_cast<UINT>(CDlgBar_3::kOutputFirst + n - 1), Px(x + 46, y, 36, 22)));
   }
 
-  add(LText(" Description: Click the button to switch the signal output.", 1307, Px(10, 245, 600, 18)));
-  add(LText(" Description:   Green Button =  ON, Red  Button =  OFF.", 1259, Px(10, 268, 600, 18)));
+  add(LText(" Description: Click the button to switch the signal output.", 1307, Px(10, 450, 600, 18)));
+  add(LText(" Description:   Green Button =  ON, Red  Button =  OFF.", 1259, Px(10, 473, 600, 18)));
   return t;
 }
 

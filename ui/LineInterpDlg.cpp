@@ -16,6 +16,13 @@ const ControlText kTexts[] = {
     {1032, "High Velocity", "快速运动"}, {1267, "Axis Number", "轴数"},
     {1180, "Axis 2", "2 轴"},            {1181, "Axis 3", "3 轴"},
     {1182, "Axis 4", "4 轴"},            {1268, "Vector Speed", "矢量速度"},
+    {1235, "Axis 1", "轴 1"},            {1236, "Axis 2", "轴 2"},
+    {1271, "Axis 3", "轴 3"},            {1272, "Axis 4", "轴 4"},
+    {IDC_ROW_AXIS_NO, "Axis No.", "轴号"},
+    {IDC_ROW_DISTANCE, "Distance", "距离"},
+    {IDC_ROW_LOW_SPEED, "Start-up Speed", "低速度"},
+    {IDC_ROW_HIGH_SPEED, "Max. Speed", "高速度"},
+    {IDC_ROW_ACC, "Acceleration", "加速度"},
 };
 const int kGroups[4] = {1235, 1236, 1271, 1272};
 }  // namespace
@@ -25,24 +32,31 @@ void RegisterLinePageTemplate() {
   DialogTemplate t;
   t.style = WS_CHILD;
   t.rect = Px(0, 0, 730, 360);
+  // Laid out within the part of the page that the inner tab shows: the mode groups on the left,
+  // the row labels and the four axis columns, the vector speed below the columns.
   t.items = {
-      GroupBox("Speed Mode", 1266, Px(4, 4, 150, 70)),
-      AutoRadioButton("Constant Move", 1031, Px(12, 22, 130, 20), WS_GROUP | WS_TABSTOP),
-      AutoRadioButton("High Velocity", 1032, Px(12, 46, 130, 20)),
-      GroupBox("Axis Number", 1267, Px(4, 80, 150, 96), WS_GROUP),
-      AutoRadioButton("Axis 2", 1180, Px(12, 98, 130, 20), WS_GROUP | WS_TABSTOP),
-      AutoRadioButton("Axis 3", 1181, Px(12, 122, 130, 20)),
-      AutoRadioButton("Axis 4", 1182, Px(12, 146, 130, 20)),
-      GroupBox("Vector Speed", 1268, Px(4, 182, 150, 120), WS_GROUP),
-      EditText(1011, Px(12, 200, 130, 22)),
-      EditText(1012, Px(12, 232, 130, 22)),
-      EditText(1013, Px(12, 264, 130, 22)),
+      GroupBox("Speed Mode", 1266, Px(4, 4, 136, 70)),
+      AutoRadioButton("Constant Move", 1031, Px(12, 22, 122, 20), WS_GROUP | WS_TABSTOP),
+      AutoRadioButton("High Velocity", 1032, Px(12, 46, 122, 20)),
+      GroupBox("Axis Number", 1267, Px(4, 80, 136, 96), WS_GROUP),
+      AutoRadioButton("Axis 2", 1180, Px(12, 98, 122, 20), WS_GROUP | WS_TABSTOP),
+      AutoRadioButton("Axis 3", 1181, Px(12, 122, 122, 20)),
+      AutoRadioButton("Axis 4", 1182, Px(12, 146, 122, 20)),
+      LText("Axis No.", IDC_ROW_AXIS_NO, Px(146, 25, 90, 18), WS_GROUP),
+      LText("Distance", IDC_ROW_DISTANCE, Px(146, 59, 90, 18)),
+      GroupBox("Vector Speed", 1268, Px(146, 106, 474, 76), WS_GROUP),
+      LText("Start-up Speed", IDC_ROW_LOW_SPEED, Px(154, 124, 146, 18)),
+      EditText(1011, Px(154, 144, 146, 22)),
+      LText("Max. Speed", IDC_ROW_HIGH_SPEED, Px(310, 124, 146, 18)),
+      EditText(1012, Px(310, 144, 146, 22)),
+      LText("Acceleration", IDC_ROW_ACC, Px(466, 124, 146, 18)),
+      EditText(1013, Px(466, 144, 146, 22)),
   };
   for (int k = 0; k < 4; ++k) {
-    const int x = 160 + 140 * k;
-    t.items.push_back(GroupBox(("Axis " + std::to_string(k + 1)).c_str(), kGroups[k], Px(x, 4, 134, 100)));
-    t.items.push_back(ComboBox(CLineInterpDlg::kCombo[k], Px(x + 6, 22, 120, 120)));
-    t.items.push_back(EditText(CLineInterpDlg::kDis[k], Px(x + 6, 56, 120, 22)));
+    const int x = 240 + 96 * k;
+    t.items.push_back(GroupBox(("Axis " + std::to_string(k + 1)).c_str(), kGroups[k], Px(x, 4, 92, 96), WS_GROUP));
+    t.items.push_back(ComboBox(CLineInterpDlg::kCombo[k], Px(x + 6, 22, 80, 120)));
+    t.items.push_back(EditText(CLineInterpDlg::kDis[k], Px(x + 6, 56, 80, 22)));
   }
   RegisterDialogTemplate(IDD_LINE_PAGE, std::move(t));
 }

@@ -218,7 +218,8 @@ BOOL CMainFrame::CreateControlBar(bool chinese) {
                           WS_CHILD | WS_VISIBLE | CBRS_TOP))
     return FALSE;
   m_wndMyBar1.SetBarStyle(m_wndMyBar1.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
-  if (!m_TabCtrl.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &m_wndMyBar1, IDC_CONTROL_TABS))
+  if (!m_TabCtrl.Create(WS_CHILD | WS_VISIBLE | CCoolTabCtrl::TCS_DOWN, CRect(0, 0, 100, 100), &m_wndMyBar1,
+                        IDC_CONTROL_TABS))
     return FALSE;
   m_TabCtrl.AddPage(RUNTIME_CLASS(CDlgBar_1), IDD_STATUS_PAGE, chinese ? " 多步运动 " : "Multi-Step Motion",
                     IDI_PAGE_PROGRAM);

@@ -72,19 +72,22 @@ bool IsReturnKeyDown(const MSG* msg) {
   return msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
 }
 
-void AddAxisDisplayItems(std::vector<DialogItemTemplate>& items, int x, int y) {
+void AddAxisDisplayItems(std::vector<DialogItemTemplate>& items, int x, int y, bool stacked) {
   using classlib::Dlu;
-  items.push_back(classlib::GroupBox("Current Speed", 1301, Dlu(x, y, 190, 64)));
-  items.push_back(classlib::GroupBox("Current Position", 1302, Dlu(x, y + 66, 190, 64)));
-  items.push_back(classlib::GroupBox("Feedback", 1303, Dlu(x, y + 132, 190, 64)));
-  for (int k = 0; k < 4; ++k) {
-    const int ky = y + 10 + 12 * k;
-    for (int g = 0; g < 3; ++g) {
-      const int gy = 66 * g + ky;
-      items.push_back(classlib::EditText(IDC_SPEED_1 + 4 * g + k, Dlu(x + 20, gy, 100, 11), ES_READONLY));
-      items.push_back(classlib::LText("", IDC_SPEED_UNIT_1 + 4 * g + k, Dlu(x + 124, gy + 1, 40, 10)));
+  static const char* const kGroupTexts[3] = {"Current Speed", "Current Position", "Feedback"};
+  for (int g = 0; g < 3; ++g) {
+    const int gx = stacked ? x : x + (kAxisGroupWidth + 4) * g;
+    const int gy = stacked ? y + (kAxisGroupHeight + 2) * g : y;
+    items.push_back(classlib::GroupBox(kGroupTexts[g], 1301 + g, Dlu(gx, gy, kAxisGroupWidth, kAxisGroupHeight)));
+    for (int k = 0; k < 4; ++k) {
+      const int ky = gy + 10 + 12 * k;
+      // The edits hold "%.2f" of a polled value; the unit label beside holds "mm/s" and the like.
+      items.push_back(classlib::EditText(IDC_SPEED_1 + 4 * g + k, Dlu(gx + 14, ky, 72, 11), ES_READONLY));
+      items.push_back(classlib::LText("", IDC_SPEED_UNIT_1 + 4 * g + k, Dlu(gx + 89, ky + 1, 28, 10)));
+      if (g == 0) {
+        const char letter[2] = {"XYZT"[k], 0};
+        items.push_back(classlib::LText(letter, IDC_AXIS_LETTER_1 + k, Dlu(gx + 5, ky + 1, 8, 10)));
+      }
     }
-    const char letter[2] = {"XYZT"[k], 0};
-    items.push_back(classlib::LText(letter, IDC_AXIS_LETTER_1 + k, Dlu(x + 6, ky + 1, 10, 10)));
   }
 }

@@ -23,6 +23,14 @@ constexpr int IDC_POSITION_1 = 1108;  // commanded position edits 1108-1111
 constexpr int IDC_FEEDBACK_1 = 1112;  // feedback edits 1112-1115
 constexpr int IDC_LOGO = 1312;
 
+// The row labels of the point-to-point and linear move pages: the axis and distance rows of the
+// axis columns, and the speed rows (of the columns, or of the vector speed).
+constexpr int IDC_ROW_AXIS_NO = 2020;
+constexpr int IDC_ROW_DISTANCE = 2021;
+constexpr int IDC_ROW_LOW_SPEED = 2022;
+constexpr int IDC_ROW_HIGH_SPEED = 2023;
+constexpr int IDC_ROW_ACC = 2024;
+
 // Loads the logo of the language ("Picture\LOGO-ENG.bmp" for 0, "Picture\LOGO-CHS.bmp" for 1,
 // relative to the current directory); the built-in bitmap 210 when the file cannot be read as
 // an image. The caller owns the result (DeleteObject). Null for another language.
@@ -42,9 +50,12 @@ void FillAxisCombo(CWnd& page, int comboId);
 bool IsReturnKeyDown(const MSG* msg);
 
 // Appends the axis display of a page to its template: groups 1301-1303 with the speed, position
-// and feedback edits, their unit labels and the axis letters 1314-1317, from (x, y) in dialog
-// units, 190 wide and 196 high.
-void AddAxisDisplayItems(std::vector<DialogItemTemplate>& items, int x, int y);
+// and feedback edits, their unit labels and the axis letters 1314-1317 (in the first group). The
+// first group stands at (x, y) in dialog units, each kAxisGroupWidth x kAxisGroupHeight; the next
+// ones follow below it when stacked, else to its right.
+inline constexpr int kAxisGroupWidth = 120;
+inline constexpr int kAxisGroupHeight = 64;
+void AddAxisDisplayItems(std::vector<DialogItemTemplate>& items, int x, int y, bool stacked);
 
 // Sets the texts of the controls of a page: pairs of control id and text.
 struct ControlText {

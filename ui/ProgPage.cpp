@@ -79,10 +79,13 @@ void CProgPage::SetAxisColumnLabels() {
   if (lang != 0 && lang != 1) return;
   const bool chinese = lang == 1;
   SetDlgItemText(IDC_LBL_AXIS_NO, chinese ? "轴号" : "Axis No.");
-  SetDlgItemText(IDC_LBL_DISTANCE, "Distance");
+  SetDlgItemText(IDC_LBL_DISTANCE, chinese ? "距离" : "Distance");
   SetDlgItemText(IDC_LBL_LOW_SPEED, chinese ? "低速度" : "Start-up Speed");
   SetDlgItemText(IDC_LBL_HIGH_SPEED, chinese ? "高速度" : "Max. Speed");
   SetDlgItemText(IDC_LBL_ACC, chinese ? "加速度" : "Acceleration");
+  static const char* const kEnglish[4] = {"Axis 1", "Axis 2", "Axis 3", "Axis 4"};
+  static const char* const kChinese[4] = {"轴 1", "轴 2", "轴 3", "轴 4"};
+  for (int k = 0; k < 4; ++k) SetDlgItemText(IDC_LBL_COLUMN_1 + k, chinese ? kChinese[k] : kEnglish[k]);
 }
 
 const ProgramStep* CProgPage::LoadAxisColumns(CComboBox (&axes)[4]) {

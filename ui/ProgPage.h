@@ -29,6 +29,7 @@ constexpr UINT IDC_LBL_VECTOR = 2015;
 constexpr UINT IDC_LBL_CARD_NO = 2016;
 constexpr UINT IDC_LBL_PORT_NO = 2017;
 constexpr UINT IDC_LBL_LEVEL = 2018;
+constexpr UINT IDC_LBL_COLUMN_1 = 2030;  // the axis column titles 2030-2033
 
 // Template items of the common row at height y: delay, seconds, loop, store and exit.
 std::vector<DialogItemTemplate> ProgPageCommonItems(int y);

@@ -25,7 +25,7 @@ void RegisterPtoPTemplate() {
   static const char* const kColumn[4] = {"Axis 1", "Axis 2", "Axis 3", "Axis 4"};
   for (int k = 0; k < 4; ++k) {
     const int x = 130 + k * 150;
-    t.items.push_back(CText(kColumn[k], 0, Px(x, 12, 120, 20)));
+    t.items.push_back(CText(kColumn[k], IDC_LBL_COLUMN_1 + k, Px(x, 12, 120, 20)));
     t.items.push_back(ComboBox(kPtoPAxisCombo[k], Px(x, 40, 120, 200), CBS_DROPDOWNLIST | WS_VSCROLL));
     t.items.push_back(EditText(kPtoPDistance[k], Px(x, 75, 120, 24)));
     t.items.push_back(EditText(kPtoPLowSpeed[k], Px(x, 110, 120, 24)));

@@ -16,6 +16,12 @@ const ControlText kTexts[] = {
     {1267, "Axis Number", "轴数"},          {1179, "Axis 1", "1 轴"},
     {1180, "Axis 2", "2 轴"},               {1181, "Axis 3", "3 轴"},
     {1182, "Axis 4", "4 轴"},
+    {1235, "Axis 1", "轴 1"},               {1236, "Axis 2", "轴 2"},
+    {1271, "Axis 3", "轴 3"},               {1272, "Axis 4", "轴 4"},
+    {IDC_ROW_AXIS_NO, "Axis No.", "轴号"},  {IDC_ROW_DISTANCE, "Distance", "距离"},
+    {IDC_ROW_LOW_SPEED, "Start-up Speed", "低速度"},
+    {IDC_ROW_HIGH_SPEED, "Max. Speed", "高速度"},
+    {IDC_ROW_ACC, "Acceleration", "加速度"},
 };
 const int kGroups[4] = {1235, 1236, 1271, 1272};
 }  // namespace
@@ -25,27 +31,34 @@ void RegisterPtoPPageTemplate() {
   DialogTemplate t;
   t.style = WS_CHILD;
   t.rect = Px(0, 0, 730, 360);
+  // Laid out within the part of the page that the inner tab shows: the mode groups on the left,
+  // then the row labels, then the four axis columns.
   t.items = {
-      GroupBox("Speed Mode", 1280, Px(4, 4, 150, 70)),
-      AutoRadioButton("Constant Move", 1031, Px(12, 22, 130, 20), WS_GROUP | WS_TABSTOP),
-      AutoRadioButton("High Velocity", 1032, Px(12, 46, 130, 20)),
-      GroupBox("Motion Mode", 1281, Px(4, 80, 150, 70), WS_GROUP),
-      AutoRadioButton("PtoP Motion", 1178, Px(12, 98, 130, 20), WS_GROUP | WS_TABSTOP),
-      AutoRadioButton("Continuous Motion", 1030, Px(12, 122, 130, 20)),
-      GroupBox("Axis Number", 1267, Px(4, 156, 150, 120), WS_GROUP),
-      AutoRadioButton("Axis 1", 1179, Px(12, 174, 130, 20), WS_GROUP | WS_TABSTOP),
-      AutoRadioButton("Axis 2", 1180, Px(12, 198, 130, 20)),
-      AutoRadioButton("Axis 3", 1181, Px(12, 222, 130, 20)),
-      AutoRadioButton("Axis 4", 1182, Px(12, 246, 130, 20)),
+      GroupBox("Speed Mode", 1280, Px(4, 4, 136, 70)),
+      AutoRadioButton("Constant Move", 1031, Px(12, 22, 122, 20), WS_GROUP | WS_TABSTOP),
+      AutoRadioButton("High Velocity", 1032, Px(12, 46, 122, 20)),
+      GroupBox("Motion Mode", 1281, Px(4, 80, 136, 70), WS_GROUP),
+      AutoRadioButton("PtoP Motion", 1178, Px(12, 98, 122, 20), WS_GROUP | WS_TABSTOP),
+      AutoRadioButton("Continuous Motion", 1030, Px(12, 122, 122, 20)),
+      GroupBox("Axis Number", 1267, Px(4, 156, 136, 120), WS_GROUP),
+      AutoRadioButton("Axis 1", 1179, Px(12, 174, 122, 20), WS_GROUP | WS_TABSTOP),
+      AutoRadioButton("Axis 2", 1180, Px(12, 198, 122, 20)),
+      AutoRadioButton("Axis 3", 1181, Px(12, 222, 122, 20)),
+      AutoRadioButton("Axis 4", 1182, Px(12, 246, 122, 20)),
+      LText("Axis No.", IDC_ROW_AXIS_NO, Px(146, 25, 90, 18), WS_GROUP),
+      LText("Distance", IDC_ROW_DISTANCE, Px(146, 59, 90, 18)),
+      LText("Start-up Speed", IDC_ROW_LOW_SPEED, Px(146, 93, 90, 18)),
+      LText("Max. Speed", IDC_ROW_HIGH_SPEED, Px(146, 127, 90, 18)),
+      LText("Acceleration", IDC_ROW_ACC, Px(146, 161, 90, 18)),
   };
   for (int k = 0; k < 4; ++k) {
-    const int x = 160 + 140 * k;
-    t.items.push_back(GroupBox(("Axis " + std::to_string(k + 1)).c_str(), kGroups[k], Px(x, 4, 134, 200), WS_GROUP));
-    t.items.push_back(ComboBox(CPtoPMotionDlg::kCombo[k], Px(x + 6, 22, 120, 120)));
-    t.items.push_back(EditText(CPtoPMotionDlg::kDis[k], Px(x + 6, 56, 120, 22)));
-    t.items.push_back(EditText(CPtoPMotionDlg::kLow[k], Px(x + 6, 90, 120, 22)));
-    t.items.push_back(EditText(CPtoPMotionDlg::kHigh[k], Px(x + 6, 124, 120, 22)));
-    t.items.push_back(EditText(CPtoPMotionDlg::kAcc[k], Px(x + 6, 158, 120, 22)));
+    const int x = 240 + 96 * k;
+    t.items.push_back(GroupBox(("Axis " + std::to_string(k + 1)).c_str(), kGroups[k], Px(x, 4, 92, 196), WS_GROUP));
+    t.items.push_back(ComboBox(CPtoPMotionDlg::kCombo[k], Px(x + 6, 22, 80, 120)));
+    t.items.push_back(EditText(CPtoPMotionDlg::kDis[k], Px(x + 6, 56, 80, 22)));
+    t.items.push_back(EditText(CPtoPMotionDlg::kLow[k], Px(x + 6, 90, 80, 22)));
+    t.items.push_back(EditText(CPtoPMotionDlg::kHigh[k], Px(x + 6, 124, 80, 22)));
+    t.items.push_back(EditText(CPtoPMotionDlg::kAcc[k], Px(x + 6, 158, 80, 22)));
   }
   RegisterDialogTemplate(IDD_PTOP_PAGE, std::move(t));
 }

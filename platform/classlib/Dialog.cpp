@@ -7,6 +7,7 @@
 #include "platform/classlib/ComboBox.h"
 #include "platform/classlib/ListBox.h"
 #include "platform/classlib/QtMessageQueue.h"
+#include "platform/classlib/WinApp.h"
 
 namespace {
 std::map<UINT, DialogTemplate>& Templates() {  // GUI thread only
@@ -51,8 +52,11 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 int CDialog::DoModal() {
   m_ended = false;
   m_result = -1;
-  // The window that owns the dialog takes no input while it runs.
-  HWND owner = m_parent ? m_parent->m_hWnd : nullptr;
+  // The window that owns the dialog takes no input while it runs: the top window of its parent,
+  // or the program's main window for a dialog made without one.
+  CWnd* parent = m_parent ? m_parent : AfxGetMainWnd();
+  if (parent == this) parent = nullptr;
+  HWND owner = parent ? parent->m_hWnd : nullptr;
   while (owner && owner->parent) owner = owner->parent;
   CWnd* ownerWnd = IsWindow(owner) ? CWnd::FromHandle(owner) : nullptr;
   if (!Create(m_templateId, m_parent)) return -1;

@@ -82,9 +82,10 @@ inline DialogItemTemplate ComboBox(UINT id, RECT rect, DWORD style = CBS_DROPDOW
 inline DialogItemTemplate ListBox(UINT id, RECT rect, DWORD style = 0) {
   return Control("ListBox", "", id, rect, LBS_NOTIFY | WS_BORDER | style);
 }
-// A tab control; its tabs are inserted by the program.
-inline DialogItemTemplate TabControl(UINT id, RECT rect, DWORD style = 0) {
-  return Control("SysTabControl32", "", id, rect, WS_TABSTOP | style);
+// A tab control with its window text; its tabs are inserted by the program.
+inline DialogItemTemplate TabControl(const char* text, UINT id, RECT rect, DWORD style = 0) {
+  return Control("SysTabControl32", text, id, rect, WS_TABSTOP | style);
 }
+inline DialogItemTemplate TabControl(UINT id, RECT rect, DWORD style = 0) { return TabControl("", id, rect, style); }
 
 }  // namespace classlib

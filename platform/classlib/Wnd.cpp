@@ -167,6 +167,20 @@ WndWidget::WndWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd)
 bool WndWidget::event(QEvent* e) {
   HWND h = m_hwnd;
   if (!h || !IsLiveWindow(h)) return QWidget::event(e);
+  // A disabled window, or one inside a disabled window (a frame while a modal dialog runs), takes
+  // no mouse or key input.
+  if (!isEnabled()) {
+    switch (e->type()) {
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: return QWidget::event(e);
+      default: break;
+    }
+  }
   ++h->eventDepth;
   bool handled = true;
   auto mouse = [&](UINT message, QMouseEvent* me) {
@@ -311,7 +325,12 @@ HWND CreateWindowEx(DWORD, LPCTSTR className, LPCTSTR text, DWORD style, int x, 
     DestroyWindow(h);
     return nullptr;
   }
-  if (IsWindow(h) && (style & WS_VISIBLE)) h->widget->show();
+  // A window is on screen exactly when its style says so: a child made without WS_VISIBLE stays
+  // hidden when its parent is shown.
+  if (IsWindow(h)) {
+    if (h->style & WS_VISIBLE) h->widget->show();
+    else h->widget->hide();
+  }
   return IsWindow(h) ? h : nullptr;
 }
 
@@ -763,7 +782,8 @@ BOOL CWnd::ShowWindow(int command) {
   return was;
 }
 
-BOOL CWnd::IsWindowVisible() const { return IsWindow(m_hWnd) && (m_hWnd->style & WS_VISIBLE); }
+// Whether the window and every parent up to its top-level window are shown.
+BOOL CWnd::IsWindowVisible() const { return IsWindow(m_hWnd) && m_hWnd->widget->isVisible(); }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : SWP_NOREDRAW));

@@ -10,6 +10,7 @@
 #include "platform/classlib/DialogResource.h"
 #include "platform/classlib/QtMessageQueue.h"
 #include "platform/classlib/TestSupport.h"
+#include "platform/classlib/WinApp.h"
 #include "platform/win32/MessageBoxRecorder.h"
 
 namespace {
@@ -251,6 +252,27 @@ TEST_F(ModalTest, AKeyInAPageGoesToTheDialogAroundIt) {
     });
     EXPECT_EQ(host.DoModal(), IDCANCEL);
   }
+}
+
+// A dialog made without a parent is owned by the program's main window: a click on the main
+// window's button does nothing while the dialog runs, and works again after.
+TEST_F(ModalTest, ADialogWithoutParentHoldsTheMainWindow) {
+  CWinApp app("Modal");
+  RecordingWindow frame(400, 300);
+  app.m_pMainWnd = &frame;
+  HWND button = CreateWindowEx(0, "Button", "X Axis +", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24, frame, 1205);
+  ASSERT_TRUE(button);
+  SettingDialog dialog;
+  WhenRunning([&] {
+    QTest::mouseClick(button->widget, Qt::LeftButton, {}, QPoint(40, 12));
+    dialog.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(frame.CountOf(1205, BN_CLICKED), 0);
+  EXPECT_TRUE(frame.IsWindowEnabled());
+  QTest::mouseClick(button->widget, Qt::LeftButton, {}, QPoint(40, 12));
+  EXPECT_EQ(frame.CountOf(1205, BN_CLICKED), 1);
+  app.m_pMainWnd = nullptr;
 }
 
 TEST_F(ModalTest, AModelessPageLivesInsideItsParentUntilDestroyed) {

@@ -135,6 +135,35 @@ TEST(WindowTest, NextTabItemSkipsDisabledAndHiddenControls) {
   EXPECT_EQ(parent.GetNextDlgTabItem(CWnd::FromHandle(first)), nullptr);
 }
 
+// A window is on screen exactly as its style and ShowWindow say, and IsWindowVisible answers for
+// it and every parent; a disabled window (or one inside it) takes no click.
+TEST(WindowTest, OnScreenFollowsStyleAndShowWindowAndParents) {
+  RecordingWindow parent;  // shown
+  HWND pane = CreateWindowEx(0, "AfxWnd", "", WS_CHILD, 0, 0, 100, 100, parent, 5);
+  HWND hidden = CreateWindowEx(0, "Button", "h", WS_CHILD | BS_PUSHBUTTON, 0, 0, 50, 20, parent, 6);
+  HWND inPane = CreateWindowEx(0, "Button", "p", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 50, 20, pane, 7);
+  ASSERT_TRUE(pane && hidden && inPane);
+  CWnd::FromHandle(parent.m_hWnd)->ShowWindow(SW_HIDE);
+  CWnd::FromHandle(parent.m_hWnd)->ShowWindow(SW_SHOW);  // showing the parent again shows no hidden child
+  EXPECT_FALSE(hidden->widget->isVisible());
+  EXPECT_FALSE(CWnd::FromHandle(hidden)->IsWindowVisible());
+  EXPECT_FALSE(inPane->widget->isVisible());
+  EXPECT_FALSE(CWnd::FromHandle(inPane)->IsWindowVisible()) << "its parent is hidden";
+  CWnd::FromHandle(pane)->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(inPane->widget->isVisible());
+  EXPECT_TRUE(CWnd::FromHandle(inPane)->IsWindowVisible());
+  CWnd::FromHandle(hidden)->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(CWnd::FromHandle(hidden)->IsWindowVisible());
+
+  parent.EnableWindow(FALSE);
+  QTest::mouseClick(hidden->widget, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseClick(inPane->widget, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_TRUE(parent.commands.empty());
+  parent.EnableWindow(TRUE);
+  QTest::mouseClick(hidden->widget, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(parent.CountOf(6, BN_CLICKED), 1);
+}
+
 class BoundDialog : public CDialog {
  public:
   BoundDialog() : CDialog(300) {}

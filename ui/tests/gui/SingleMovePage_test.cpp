@@ -57,6 +57,7 @@ TEST_F(SingleMovePageTest, ArcTabExistsOnlyForTheThirdCardModel) {
     g_nCtrler = c.ctrler;
     CDlgBar_2 page;
     ASSERT_TRUE(page.Create(IDD_SINGLE_MOVE_PAGE, parent.get()));
+    page.ShowWindow(SW_SHOW);  // as the frame's tab control shows its active page
     EXPECT_EQ(page.m_Tab.GetItemCount(), c.tabs) << c.ctrler;
     EXPECT_TRUE(page.m_PtoPPage.IsWindowVisible());
     EXPECT_FALSE(page.m_ArcPage.IsWindowVisible());
