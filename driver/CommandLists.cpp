@@ -384,7 +384,7 @@ VOID RunCommandsRequest(PDEVICE_OBJECT fdo, PIRP Irp) {
   if (dx->connectPending) {
     // The request stays current; the work item connects the interrupt and completes it.
     dx->connectFailedList = !ok;
-    ExQueueWorkItem(&dx->connectWorkItem, DelayedWorkQueue);
+    IoQueueWorkItem(dx->connectWorkItem, ConnectInterruptWork, DelayedWorkQueue, dx);
     return;
   }
   if (temp != NULL) {
@@ -439,8 +439,22 @@ NTSTATUS StoreCommands(PUCHAR* list, PULONG listLength, ULONG length, const UCHA
   return STATUS_SUCCESS;
 }
 
+VOID NoteQueuedRequest(PDRAVO_DEVICE_EXTENSION dx, PIRP Irp) {
+  ExInterlockedInsertTailList(&dx->queuedRequests, &Irp->Tail.Overlay.ListEntry, &dx->queuedLock);
+}
+
+namespace {
+// Takes a request out of the list of those not yet started (at dispatch level).
+VOID ForgetQueuedRequest(PDRAVO_DEVICE_EXTENSION dx, PIRP Irp) {
+  KeAcquireSpinLockAtDpcLevel(&dx->queuedLock);
+  RemoveEntryList(&Irp->Tail.Overlay.ListEntry);
+  KeReleaseSpinLockFromDpcLevel(&dx->queuedLock);
+}
+}  // namespace
+
 VOID DravoStartIo(PDEVICE_OBJECT fdo, PIRP Irp) {
   PDRAVO_DEVICE_EXTENSION dx = ExtensionOf(fdo);
+  ForgetQueuedRequest(dx, Irp);
   dx->outputCount = 0;
   dx->connectPending = 0;
   PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(Irp);
@@ -496,6 +510,7 @@ VOID DravoCancelIrp(PDEVICE_OBJECT fdo, PIRP Irp) {
   DebugPrint("DravoCancelIrp: IRP in StartIo queue");
   BOOLEAN removed =
       KeRemoveEntryDeviceQueue(&fdo->DeviceQueue, &Irp->Tail.Overlay.DeviceQueueEntry);
+  if (removed) ForgetQueuedRequest(ExtensionOf(fdo), Irp);
   IoReleaseCancelSpinLock(Irp->CancelIrql);
   if (removed) {
     CompleteIrp(Irp, STATUS_CANCELLED, 0);
@@ -509,26 +524,26 @@ NTSTATUS DravoDispatchCleanup(PDEVICE_OBJECT fdo, PIRP Irp) {
   PFILE_OBJECT file = IoGetCurrentIrpStackLocation(Irp)->FileObject;
 
   // The queued requests of this handle leave the queue under the cancel spin lock, so that no
-  // cancel routine can run for them any more; the requests of other handles stay.
+  // cancel routine can run for them any more; the requests of other handles stay. A request that
+  // the queue no longer holds is starting now: it runs as any other.
   LIST_ENTRY cancelled;
   InitializeListHead(&cancelled);
   KIRQL irql;
   IoAcquireCancelSpinLock(&irql);
-  KeAcquireSpinLockAtDpcLevel(&fdo->DeviceQueue.Lock);
-  PLIST_ENTRY head = &fdo->DeviceQueue.DeviceListHead;
+  KeAcquireSpinLockAtDpcLevel(&dx->queuedLock);
+  PLIST_ENTRY head = &dx->queuedRequests;
   for (PLIST_ENTRY entry = head->Flink; entry != head;) {
     PLIST_ENTRY next = entry->Flink;
-    PIRP queued = CONTAINING_RECORD(entry, IRP, Tail.Overlay.DeviceQueueEntry.DeviceListEntry);
-    if (IoGetCurrentIrpStackLocation(queued)->FileObject == file) {
+    PIRP queued = CONTAINING_RECORD(entry, IRP, Tail.Overlay.ListEntry);
+    if (IoGetCurrentIrpStackLocation(queued)->FileObject == file &&
+        KeRemoveEntryDeviceQueue(&fdo->DeviceQueue, &queued->Tail.Overlay.DeviceQueueEntry)) {
       RemoveEntryList(entry);
-      queued->Tail.Overlay.DeviceQueueEntry.Inserted = FALSE;
-      __atomic_store_n(&queued->Cancel, TRUE, __ATOMIC_SEQ_CST);
       (VOID) IoSetCancelRoutine(queued, NULL);
       InsertTailList(&cancelled, &queued->Tail.Overlay.ListEntry);
     }
     entry = next;
   }
-  KeReleaseSpinLockFromDpcLevel(&fdo->DeviceQueue.Lock);
+  KeReleaseSpinLockFromDpcLevel(&dx->queuedLock);
   IoReleaseCancelSpinLock(irql);
   while (!IsListEmpty(&cancelled)) {
     PIRP queued = CONTAINING_RECORD(RemoveHeadList(&cancelled), IRP, Tail.Overlay.ListEntry);
@@ -549,9 +564,8 @@ VOID DravoTimer(PDEVICE_OBJECT fdo, PVOID context) {
   if (SynchronizeWithCard(dx, TransferTimeoutTick, &end)) CompleteTransfer(dx, end.ended);
 }
 
-VOID ConnectInterruptWork(PVOID context) {
+VOID ConnectInterruptWork(PDEVICE_OBJECT fdo, PVOID context) {
   PDRAVO_DEVICE_EXTENSION dx = (PDRAVO_DEVICE_EXTENSION)context;
-  PDEVICE_OBJECT fdo = dx->fdo;
   dx->connectPending = 0;
   KIRQL irql;
   IoAcquireCancelSpinLock(&irql);

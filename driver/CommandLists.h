@@ -64,11 +64,14 @@ BOOLEAN SynchronizeWithCard(PDRAVO_DEVICE_EXTENSION dx, PKSYNCHRONIZE_ROUTINE ro
 // when the pool is exhausted (the slot is then empty).
 NTSTATUS StoreCommands(PUCHAR* list, PULONG listLength, ULONG length, const UCHAR* data);
 
+// Notes a request about to be handed to the device queue (IoStartPacket), so that cleanup can
+// find it.
+VOID NoteQueuedRequest(PDRAVO_DEVICE_EXTENSION dx, PIRP Irp);
 VOID DravoStartIo(PDEVICE_OBJECT fdo, PIRP Irp);
 VOID DravoCancelIrp(PDEVICE_OBJECT fdo, PIRP Irp);
 NTSTATUS DravoDispatchCleanup(PDEVICE_OBJECT fdo, PIRP Irp);
 VOID DravoTimer(PDEVICE_OBJECT fdo, PVOID context);
-VOID ConnectInterruptWork(PVOID context);
+VOID ConnectInterruptWork(PDEVICE_OBJECT fdo, PVOID context);
 BOOLEAN DravoInterruptService(PKINTERRUPT interrupt, PVOID context);
 VOID DravoDpcForIsr(PKDPC dpc, PDEVICE_OBJECT fdo, PIRP Irp, PVOID context);
 // Disconnects the interrupt if a command list connected it (at the last close and at stop).

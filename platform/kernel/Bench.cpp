@@ -319,7 +319,7 @@ Card& Bench::AddCard(CardConfig config, std::unique_ptr<RegisterSpace> registers
   pdo->DriverObject = &BusDriver::Object();
   pdo->StackSize = 1;
   pdo->BenchNode = card;
-  InitializeListHead(&pdo->DeviceQueue.DeviceListHead);
+  KeInitializeDeviceQueue(&pdo->DeviceQueue);
   card->pdo_ = pdo;
   return *card;
 }

@@ -329,4 +329,11 @@ void ClearKernelFaults();
 int LiveMappings();
 int LiveInterrupts();
 
+// The deepest that start-I/O routines were entered since the last reset: the bytes of the
+// calling thread's stack in use at the routine's entry, and how many start-I/O routines that
+// thread was inside at once.
+void ResetStartIoDepth();
+ULONG_PTR DeepestStartIoStack();
+int DeepestStartIoNesting();
+
 }  // namespace kernel::bench

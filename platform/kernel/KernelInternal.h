@@ -39,6 +39,13 @@ void DropInterfacesOf(PDEVICE_OBJECT physicalDevice);
 void TickIoTimers();
 void DrainWorkQueue();
 
+// Called after an event is signalled: a work routine without a device reference then yields to
+// the thread it woke (see Io.cpp). Declared where the signal is made, it acts at scope exit.
+void YieldAfterSignal();
+struct YieldAfterSignalScope {
+  ~YieldAfterSignalScope() { YieldAfterSignal(); }
+};
+
 }  // namespace kernel
 
 #include <utility>

@@ -101,6 +101,7 @@ VOID KeInitializeEvent(PRKEVENT event, EVENT_TYPE type, BOOLEAN state) {
   event->Header.WaiterCount = 0;
 }
 LONG KeSetEvent(PRKEVENT event, KPRIORITY, BOOLEAN) {
+  kernel::YieldAfterSignalScope yield;  // after the lock below is released
   std::lock_guard<std::mutex> lock(g_dispatcher);
   LONG previous = event->Header.SignalState;
   event->Header.SignalState = 1;
