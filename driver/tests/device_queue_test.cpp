@@ -148,29 +148,50 @@ TEST_F(DeviceQueueTest, CleanupRacingStartAndCompletionCompletesEachRequestOnce)
   kernel::bench::SetWaitTimeDivisor(1);
 }
 
-// A card removed while its work item connects the interrupt: the device object outlives the work
-// item's routine, and the request it carries completes once.
-TEST_F(DeviceQueueTest, RemovalRacingTheConnectWorkItem) {
+// A card removed, and the driver unloaded, while its work item connects the interrupt: the device
+// object and the driver outlive the work item's routine, and the request it carries completes
+// once. In half of the rounds the worker is held until the removal waits for the request, so that
+// the routine's last step is what lets the removal go on; in the others the timing is left open.
+TEST_F(DeviceQueueTest, RemovalAndUnloadRacingTheConnectWorkItem) {
   std::mt19937 random(23);
   for (int round = 0; round < 100; ++round) {
+    bool held = round % 2 == 0;
     Card& card = Plugged();
+    PDRAVO_DEVICE_EXTENSION dx = Dx(card);
     Handle h = B().OpenCard(card);
     ASSERT_TRUE(h);
+    if (held) B().HoldWorkItems(true);
     auto connect = B().SendDeviceControl(h, IOCTL_RUN_COMMANDS, {KTXIO_IRQ_CONNECT, 5, 0xFF, 0}, 4);
-    unsigned pause = random() % 200;
-    std::thread closer([&] {
-      std::this_thread::sleep_for(std::chrono::microseconds(pause));
+    if (held) {
       B().Close(h);
-    });
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
-    EXPECT_EQ(B().SurpriseRemoval(card), STATUS_SUCCESS);
-    closer.join();
-    EXPECT_EQ(B().Remove(card), STATUS_SUCCESS);
+      auto remove = B().SendPnp(card, IRP_MN_REMOVE_DEVICE);
+      ASSERT_TRUE(SomeoneWaitsOn(&dx->StoppingEvent)) << "round " << round;
+      EXPECT_FALSE(connect->Done());
+      B().HoldWorkItems(false);
+      ASSERT_TRUE(remove->Wait()) << "round " << round;
+      EXPECT_EQ(remove->Status(), STATUS_SUCCESS);
+    } else {
+      unsigned pause = random() % 200;
+      std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::microseconds(pause));
+        B().Close(h);
+      });
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
+      EXPECT_EQ(B().SurpriseRemoval(card), STATUS_SUCCESS);
+      closer.join();
+      EXPECT_EQ(B().Remove(card), STATUS_SUCCESS);
+    }
     ASSERT_TRUE(connect->Wait()) << "round " << round;
     EXPECT_EQ(connect->Completions(), 1) << "round " << round;
     NTSTATUS s = connect->Status();
     EXPECT_TRUE(s == STATUS_SUCCESS || s == STATUS_CANCELLED) << "round " << round << std::hex << s;
-    B().DrainWorkItems();
+    connect.reset();
+    if (round % 4 < 2) {
+      bench_.reset();  // unloads at once, while the work item may still be on its way out
+      bench_ = std::make_unique<Bench>(DriverEntry);
+    } else {
+      B().DrainWorkItems();
+    }
     ASSERT_THAT(kernel::bench::KernelFaults(), ::testing::IsEmpty()) << "round " << round;
     EXPECT_EQ(kernel::bench::LiveInterrupts(), 0) << "round " << round;
   }

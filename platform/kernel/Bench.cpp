@@ -298,6 +298,8 @@ Bench::~Bench() {
 void Bench::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  // As the kernel does, not while a device of the driver is still referenced.
+  kernel::WaitForHeldDevices(&driver_);
   if (driver_.DriverUnload) driver_.DriverUnload(&driver_);
 }
 
@@ -591,6 +593,7 @@ Result Bench::Write(Handle handle, const std::vector<UCHAR>& data, LONGLONG offs
 
 void Bench::TickTimers() { kernel::TickIoTimers(); }
 void Bench::DrainWorkItems() { kernel::DrainWorkQueue(); }
+void Bench::HoldWorkItems(bool held) { kernel::HoldWorkQueue(held); }
 
 std::vector<std::u16string> Bench::EnabledInterfaces(const GUID& interfaceClass) const {
   std::vector<std::u16string> links;

@@ -294,6 +294,9 @@ class Bench {
   void TickTimers();
   // Waits until every queued work item has run.
   void DrainWorkItems();
+  // While held, queued work items wait for their turn (a worker thread that is busy elsewhere);
+  // releasing lets them run. Not drained while held.
+  void HoldWorkItems(bool held);
 
   // Symbolic link names of the enabled interfaces of a class.
   std::vector<std::u16string> EnabledInterfaces(const GUID& interfaceClass) const;

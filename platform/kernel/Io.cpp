@@ -349,7 +349,18 @@ NTSTATUS IoCreateDevice(PDRIVER_OBJECT driver, ULONG extensionSize, PUNICODE_STR
 namespace {
 void FreeTimer(PDEVICE_OBJECT device);
 bool WorkRoutineUses(const void* begin, const void* end);
-std::mutex g_referenceMutex;  // protects every device's ReferenceCount and deletePending
+std::mutex g_referenceMutex;  // protects every device's ReferenceCount and deletePending,
+                              // and g_heldDevices
+std::condition_variable g_deviceReleased;
+// Per driver, its devices deleted while a reference held them: the driver is not unloaded
+// before each has been let go.
+std::vector<std::pair<PDRIVER_OBJECT, int>> g_heldDevices;
+
+int& HeldDevices(PDRIVER_OBJECT driver) {
+  for (auto& held : g_heldDevices)
+    if (held.first == driver) return held.second;
+  return g_heldDevices.emplace_back(driver, 0).second;
+}
 
 void FreeDevice(PDEVICE_OBJECT device) {
   FreeTimer(device);
@@ -363,7 +374,12 @@ void DereferenceDevice(PDEVICE_OBJECT device) {
     std::lock_guard<std::mutex> lock(g_referenceMutex);
     free = --device->ReferenceCount == 0 && device->DeviceObjectExtension->deletePending;
   }
-  if (free) FreeDevice(device);
+  if (!free) return;
+  PDRIVER_OBJECT driver = device->DriverObject;
+  FreeDevice(device);
+  std::lock_guard<std::mutex> lock(g_referenceMutex);
+  --HeldDevices(driver);
+  g_deviceReleased.notify_all();
 }
 }  // namespace
 
@@ -393,6 +409,7 @@ VOID IoDeleteDevice(PDEVICE_OBJECT device) {
     std::lock_guard<std::mutex> lock(g_referenceMutex);
     device->DeviceObjectExtension->deletePending = true;
     free = device->ReferenceCount == 0;
+    if (!free) ++HeldDevices(device->DriverObject);
   }
   // Held by a work item: the object goes when the item's routine has returned.
   if (free) FreeDevice(device);
@@ -617,6 +634,11 @@ class WorkQueue {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return items_.empty() && !running_; });
   }
+  void Hold(bool held) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = held;
+    changed_.notify_all();
+  }
   // Whether an item queued without a device reference, still queued or running, has its
   // parameter in [begin, end).
   bool Uses(const void* begin, const void* end) {
@@ -632,7 +654,7 @@ class WorkQueue {
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return stop_ || !items_.empty(); });
+      changed_.wait(lock, [&] { return stop_ || (!items_.empty() && !held_); });
       if (items_.empty()) return;
       PWORK_QUEUE_ITEM item = items_.front();
       items_.pop_front();
@@ -657,6 +679,7 @@ class WorkQueue {
   PVOID runningParameter_ = nullptr;
   bool runningUnreferenced_ = false;
   bool stop_ = false;
+  bool held_ = false;  // queued items wait
   std::thread worker_;
 
  public:
@@ -716,6 +739,11 @@ VOID IoQueueWorkItem(PIO_WORKITEM item, PIO_WORKITEM_ROUTINE routine, WORK_QUEUE
 
 namespace kernel {
 void DrainWorkQueue() { g_workQueue.Drain(); }
+void HoldWorkQueue(bool held) { g_workQueue.Hold(held); }
+void WaitForHeldDevices(PDRIVER_OBJECT driver) {
+  std::unique_lock<std::mutex> lock(g_referenceMutex);
+  g_deviceReleased.wait(lock, [&] { return HeldDevices(driver) == 0; });
+}
 // A thread that signals from inside a work routine holding no device reference gives the
 // processor to whoever it woke, as a readied waiter of equal priority may take it: whatever that
 // waiter then does to the device happens before the routine has returned.
