@@ -2,6 +2,7 @@
 // inside start-I/O without the stack growing, cleanup racing start and completion on several
 // threads, and a removal racing the work item that connects the interrupt.
 #include <atomic>
+#include <cstdio>
 #include <random>
 
 #include "DriverBench.h"
@@ -53,6 +54,8 @@ TEST_F(DeviceQueueTest, RequestsCompletedInsideStartIoDoNotDeepenTheStack) {
     }
     depths.push_back({kernel::bench::DeepestStartIoNesting(), kernel::bench::DeepestStartIoStack()});
   }
+  std::printf("deepest stack at start-I/O entry: %lu bytes with 2 queued, %lu with 1000\n",
+              (unsigned long)depths[0].stack, (unsigned long)depths[1].stack);
   EXPECT_EQ(depths[0].nesting, 1);
   EXPECT_EQ(depths[1].nesting, 1) << "start-I/O nested inside start-I/O";
   EXPECT_GT(depths[0].stack, 0u);
