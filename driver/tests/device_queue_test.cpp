@@ -16,6 +16,15 @@ class DeviceQueueTest : public DriverTest {
   Result Run(Handle h, const Bytes& list, ULONG out) {
     return B().DeviceControl(h, IOCTL_RUN_COMMANDS, list, out);
   }
+  // Waits (up to 10 s) until a transfer runs: a request sent just after another completed may be
+  // started by the thread that completed that one, a moment later.
+  static bool TransferRunning(PDRAVO_DEVICE_EXTENSION dx) {
+    for (int i = 0; i < 10000; ++i) {
+      if (InterlockedCompareExchange(&dx->transferTicks, 0, 0) != -1) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
   // Connects the interrupt and stores a read list, so that a read stays the current request.
   void ReadyForReads(Handle h) {
     ASSERT_EQ(Run(h, {KTXIO_IRQ_CONNECT, 5, 0xFF, 0}, 4).status, STATUS_SUCCESS);
@@ -42,6 +51,7 @@ TEST_F(DeviceQueueTest, RequestsCompletedInsideStartIoDoNotDeepenTheStack) {
     std::vector<std::unique_ptr<Request>> behind;
     for (int i = 0; i < queued; ++i)
       behind.push_back(B().SendDeviceControl(h, IOCTL_GET_TRANSFER_RESULT, {}, 6));
+    ASSERT_TRUE(TransferRunning(Dx(card)));
     EXPECT_FALSE(behind.back()->Done());
     kernel::bench::ResetStartIoDepth();
     B().TickTimers();  // the read times out; the queued requests run from this thread
@@ -131,7 +141,11 @@ TEST_F(DeviceQueueTest, CleanupRacingStartAndCompletionCompletesEachRequestOnce)
           if (!r->Done()) return false;
       return true;
     };
-    for (int tick = 0; tick < 12 && !allDone(); ++tick) B().TickTimers();
+    // (Ticks until then: a request may still be starting on the thread that completed another.)
+    for (int tick = 0; tick < 10000 && !allDone(); ++tick) {
+      B().TickTimers();
+      if (tick >= 12) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     for (auto* all : {&ofA, &ofB}) {
       for (auto& r : *all) {
         ASSERT_TRUE(r->Wait()) << "round " << round;
