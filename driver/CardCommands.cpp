@@ -181,7 +181,10 @@ NTSTATUS PerformCommand(PDRAVO_DEVICE_EXTENSION dx, CardCommand* command) {
       KeptMaximum = command->a;
       return STATUS_SUCCESS;
     case CMD_SET_STALL_TIME:
-      StallTime = command->a;
+      // Held to 0..DRAVO_MAX_STALL_TIME: a caller cannot make the batch spin for seconds.
+      StallTime = command->a < 0 ? 0
+                  : command->a > DRAVO_MAX_STALL_TIME ? DRAVO_MAX_STALL_TIME
+                                                      : command->a;
       return STATUS_SUCCESS;
     case CMD_SPARE_VALUE:
       command->a = SpareCommandValue;

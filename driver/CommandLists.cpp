@@ -55,9 +55,12 @@ VOID CompleteCurrentRequest(PDEVICE_OBJECT fdo, PIRP Irp, NTSTATUS status, ULONG
 
 class ListInterpreter {
  public:
+  // connectAllowed: KTXIO_IRQ_CONNECT may ask for the interrupt (a list run at once); in a list
+  // that a transfer runs it is an error.
   ListInterpreter(PDRAVO_DEVICE_EXTENSION dx, const UCHAR* list, ULONG length, PUCHAR output,
-                  ULONG outputLength)
-      : dx_(dx), list_(list), length_(length), output_(output), outputLength_(outputLength) {
+                  ULONG outputLength, BOOLEAN connectAllowed)
+      : dx_(dx), list_(list), length_(length), output_(output), outputLength_(outputLength),
+        connectAllowed_(connectAllowed) {
     header_ = outputLength >= 4;
     next_ = header_ ? 4 : 0;
     window_ = dx->CardRegBaseAddr != NULL ? dx->registerLength : 0;
@@ -66,6 +69,8 @@ class ListInterpreter {
 
   BOOLEAN Run() {
     if (header_) dx_->outputCount += 4;
+    ULONG passedAt;
+    if (DelayPassesLimit(&passedAt)) Fail(KTXIO_ERR_LIST_DELAY, passedAt);
     while (at_ < length_ && error_ == KTXIO_OK) {
       if (irp_ != NULL && IrpCancelled(irp_)) {
         Fail(KTXIO_ERR_CANCELLED, at_);  // the command that was not run
@@ -83,6 +88,53 @@ class ListInterpreter {
   }
 
  private:
+  // Whether the delays the list would busy-wait add up to more than KTXIO_MAX_LIST_DELAY; at is
+  // then the offset of the delay byte that passes it. Counted as the list would run: up to the
+  // first command that stops it (a bad opcode or delay, a missing operand), every READS as if all
+  // its bytes had room, every WRITES for the data bytes present.
+  BOOLEAN DelayPassesLimit(PULONG at) const {
+    ULONGLONG total = 0;
+    ULONG i = 0;
+    while (i < length_) {
+      UCHAR op = list_[i++];
+      ULONG operands;
+      switch (op) {
+        case KTXIO_OR: case KTXIO_AND: case KTXIO_XOR: case KTXIO_WRITE:
+          operands = 2;
+          break;
+        case KTXIO_READ: case KTXIO_DELAY: case KTXIO_TIMEOUT: case KTXIO_WRITE_NEXT:
+        case KTXIO_READ_NEXT:
+          operands = 1;
+          break;
+        case KTXIO_WRITES: case KTXIO_READS: case KTXIO_IRQ_CONNECT:
+          operands = 3;
+          break;
+        default:
+          return FALSE;
+      }
+      if (length_ - i < operands) return FALSE;
+      ULONG delayAt = op == KTXIO_DELAY ? i : i + 2;
+      i += operands;
+      if (op != KTXIO_DELAY && op != KTXIO_WRITES && op != KTXIO_READS) continue;
+      UCHAR delay = list_[delayAt];
+      if (delay > KTXIO_MAX_DELAY) return FALSE;
+      ULONG times = 1;
+      if (op != KTXIO_DELAY) {
+        times = list_[delayAt - 1];
+        if (op == KTXIO_WRITES) {
+          if (length_ - i < times) times = length_ - i;
+          i += times;
+        }
+      }
+      total += (ULONGLONG)times * delay;
+      if (total > KTXIO_MAX_LIST_DELAY) {
+        *at = delayAt;
+        return TRUE;
+      }
+    }
+    return FALSE;
+  }
+
   // Takes n operand bytes; false (error 2 at the last byte present) when the list is too short.
   BOOLEAN Take(ULONG n, UCHAR* operands) {
     if (length_ - at_ < n) {
@@ -167,15 +219,15 @@ class ListInterpreter {
         return;
       case KTXIO_WRITES: {
         if (!Take(3, a) || !DelayOk(a[2])) return;
+        // Each data byte present is written; one missing stops the list there.
         ULONG count = a[1];
-        if (length_ - at_ < count) {  // all data bytes present, or nothing is written
-          Fail(KTXIO_ERR_SHORT_LIST, length_ - 1);
-          return;
-        }
+        BOOLEAN short_ = length_ - at_ < count;
+        if (short_) count = length_ - at_;
         for (ULONG k = 0; k < count; ++k) {
           WriteRegister(a[0], list_[at_++]);
           KeStallExecutionProcessor(a[2]);
         }
+        if (short_) Fail(KTXIO_ERR_SHORT_LIST, length_ - 1);
         return;
       }
       case KTXIO_READS:
@@ -187,7 +239,11 @@ class ListInterpreter {
         return;
       case KTXIO_IRQ_CONNECT:
         if (!Take(3, a)) return;
-        if (!dx_->interruptFound) {
+        if (!connectAllowed_) {
+          // A transfer's list runs under the connected interrupt's lock, and the request it
+          // serves is the transfer: nothing could connect again from there.
+          Fail(KTXIO_ERR_CONNECT_IN_TRANSFER, Last());
+        } else if (!dx_->interruptFound) {
           Fail(KTXIO_ERR_NO_INTERRUPT, Last());
         } else if (a[0] >= window_) {
           Fail(KTXIO_ERR_IRQ_REGISTER, Last());
@@ -223,6 +279,7 @@ class ListInterpreter {
   ULONG length_;
   PUCHAR output_;
   ULONG outputLength_;
+  BOOLEAN connectAllowed_;
   BOOLEAN header_;
   ULONG next_;    // where the next byte read goes
   ULONG window_;  // register window length; 0 when the registers are not mapped
@@ -254,7 +311,8 @@ BOOLEAN RunTransferList(PDRAVO_DEVICE_EXTENSION dx, const UCHAR* list, ULONG len
   if (dx->transferAvail == 0) return TRUE;
   InterlockedExchange(&dx->transferTicks, ticks);
   dx->outputCount = 0;
-  BOOLEAN ok = RunCommandList(dx, list, length, dx->transferResult, DRAVO_TRANSFER_RESULT);
+  ListInterpreter interpreter(dx, list, length, dx->transferResult, DRAVO_TRANSFER_RESULT, FALSE);
+  BOOLEAN ok = interpreter.Run();
   dx->transferResultCount = dx->outputCount;
   if (ok) return FALSE;
   dx->transferStatus = STATUS_UNSUCCESSFUL;
@@ -384,7 +442,7 @@ VOID RunCommandsRequest(PDEVICE_OBJECT fdo, PIRP Irp) {
   if (dx->connectPending) {
     // The request stays current; the work item connects the interrupt and completes it.
     dx->connectFailedList = !ok;
-    ExQueueWorkItem(&dx->connectWorkItem, DelayedWorkQueue);
+    IoQueueWorkItem(dx->connectWorkItem, ConnectInterruptWork, DelayedWorkQueue, dx);
     return;
   }
   if (temp != NULL) {
@@ -411,7 +469,7 @@ VOID TransferResultRequest(PDEVICE_OBJECT fdo, PIRP Irp) {
 
 BOOLEAN RunCommandList(PDRAVO_DEVICE_EXTENSION dx, const UCHAR* list, ULONG length,
                        PUCHAR output, ULONG outputLength) {
-  ListInterpreter interpreter(dx, list, length, output, outputLength);
+  ListInterpreter interpreter(dx, list, length, output, outputLength, TRUE);
   return interpreter.Run();
 }
 
@@ -439,8 +497,22 @@ NTSTATUS StoreCommands(PUCHAR* list, PULONG listLength, ULONG length, const UCHA
   return STATUS_SUCCESS;
 }
 
+VOID NoteQueuedRequest(PDRAVO_DEVICE_EXTENSION dx, PIRP Irp) {
+  ExInterlockedInsertTailList(&dx->queuedRequests, &Irp->Tail.Overlay.ListEntry, &dx->queuedLock);
+}
+
+namespace {
+// Takes a request out of the list of those not yet started (at dispatch level).
+VOID ForgetQueuedRequest(PDRAVO_DEVICE_EXTENSION dx, PIRP Irp) {
+  KeAcquireSpinLockAtDpcLevel(&dx->queuedLock);
+  RemoveEntryList(&Irp->Tail.Overlay.ListEntry);
+  KeReleaseSpinLockFromDpcLevel(&dx->queuedLock);
+}
+}  // namespace
+
 VOID DravoStartIo(PDEVICE_OBJECT fdo, PIRP Irp) {
   PDRAVO_DEVICE_EXTENSION dx = ExtensionOf(fdo);
+  ForgetQueuedRequest(dx, Irp);
   dx->outputCount = 0;
   dx->connectPending = 0;
   PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(Irp);
@@ -496,6 +568,7 @@ VOID DravoCancelIrp(PDEVICE_OBJECT fdo, PIRP Irp) {
   DebugPrint("DravoCancelIrp: IRP in StartIo queue");
   BOOLEAN removed =
       KeRemoveEntryDeviceQueue(&fdo->DeviceQueue, &Irp->Tail.Overlay.DeviceQueueEntry);
+  if (removed) ForgetQueuedRequest(ExtensionOf(fdo), Irp);
   IoReleaseCancelSpinLock(Irp->CancelIrql);
   if (removed) {
     CompleteIrp(Irp, STATUS_CANCELLED, 0);
@@ -509,26 +582,26 @@ NTSTATUS DravoDispatchCleanup(PDEVICE_OBJECT fdo, PIRP Irp) {
   PFILE_OBJECT file = IoGetCurrentIrpStackLocation(Irp)->FileObject;
 
   // The queued requests of this handle leave the queue under the cancel spin lock, so that no
-  // cancel routine can run for them any more; the requests of other handles stay.
+  // cancel routine can run for them any more; the requests of other handles stay. A request that
+  // the queue no longer holds is starting now: it runs as any other.
   LIST_ENTRY cancelled;
   InitializeListHead(&cancelled);
   KIRQL irql;
   IoAcquireCancelSpinLock(&irql);
-  KeAcquireSpinLockAtDpcLevel(&fdo->DeviceQueue.Lock);
-  PLIST_ENTRY head = &fdo->DeviceQueue.DeviceListHead;
+  KeAcquireSpinLockAtDpcLevel(&dx->queuedLock);
+  PLIST_ENTRY head = &dx->queuedRequests;
   for (PLIST_ENTRY entry = head->Flink; entry != head;) {
     PLIST_ENTRY next = entry->Flink;
-    PIRP queued = CONTAINING_RECORD(entry, IRP, Tail.Overlay.DeviceQueueEntry.DeviceListEntry);
-    if (IoGetCurrentIrpStackLocation(queued)->FileObject == file) {
+    PIRP queued = CONTAINING_RECORD(entry, IRP, Tail.Overlay.ListEntry);
+    if (IoGetCurrentIrpStackLocation(queued)->FileObject == file &&
+        KeRemoveEntryDeviceQueue(&fdo->DeviceQueue, &queued->Tail.Overlay.DeviceQueueEntry)) {
       RemoveEntryList(entry);
-      queued->Tail.Overlay.DeviceQueueEntry.Inserted = FALSE;
-      __atomic_store_n(&queued->Cancel, TRUE, __ATOMIC_SEQ_CST);
       (VOID) IoSetCancelRoutine(queued, NULL);
       InsertTailList(&cancelled, &queued->Tail.Overlay.ListEntry);
     }
     entry = next;
   }
-  KeReleaseSpinLockFromDpcLevel(&fdo->DeviceQueue.Lock);
+  KeReleaseSpinLockFromDpcLevel(&dx->queuedLock);
   IoReleaseCancelSpinLock(irql);
   while (!IsListEmpty(&cancelled)) {
     PIRP queued = CONTAINING_RECORD(RemoveHeadList(&cancelled), IRP, Tail.Overlay.ListEntry);
@@ -549,9 +622,8 @@ VOID DravoTimer(PDEVICE_OBJECT fdo, PVOID context) {
   if (SynchronizeWithCard(dx, TransferTimeoutTick, &end)) CompleteTransfer(dx, end.ended);
 }
 
-VOID ConnectInterruptWork(PVOID context) {
+VOID ConnectInterruptWork(PDEVICE_OBJECT fdo, PVOID context) {
   PDRAVO_DEVICE_EXTENSION dx = (PDRAVO_DEVICE_EXTENSION)context;
-  PDEVICE_OBJECT fdo = dx->fdo;
   dx->connectPending = 0;
   KIRQL irql;
   IoAcquireCancelSpinLock(&irql);

@@ -42,16 +42,25 @@ enum KtxIoError {
   KTXIO_ERR_DELAY = 11,           // a delay above 60 microseconds
   KTXIO_ERR_CANCELLED = 12,       // the request was cancelled
   KTXIO_ERR_BAD_OPCODE = 13,      // opcode 64-255
+  KTXIO_ERR_LIST_DELAY = 14,      // the list's delays add up to more than KTXIO_MAX_LIST_DELAY;
+                                  // nothing of it ran
+  KTXIO_ERR_CONNECT_IN_TRANSFER = 15,  // IRQ_CONNECT in a list that a read or write runs
 };
 
 #define KTXIO_MAX_DELAY 60         // microseconds
+// The most a list may busy-wait in all (DELAY, and the delays of WRITES and READS), in
+// microseconds. A list runs at dispatch level, under the interrupt's lock once it is connected,
+// where the processor does nothing else: 50 ms lets three full WRITES or READS of 255 bytes at
+// the longest delay through, and keeps a list far from what a watchdog would stop.
+#define KTXIO_MAX_LIST_DELAY 50000
 #define DRAVO_DEFAULT_TIMEOUT 10   // seconds, when the lists set none
 #define DRAVO_TRANSFER_RESULT 5    // bytes: the list header and one data byte
 
 // Runs a list over the card's register window into output. Adds 4 to dx->outputCount for the
 // header (outputs of 4 bytes or more) and one per byte read. True when the list ran to its end;
 // false on an error, which the header then holds. The current request of the device queue, if
-// any, is tested for cancel before each command.
+// any, is tested for cancel before each command. A list whose delays add up to more than
+// KTXIO_MAX_LIST_DELAY runs none of its commands: error 14 at the delay byte that passes it.
 BOOLEAN RunCommandList(PDRAVO_DEVICE_EXTENSION dx, const UCHAR* list, ULONG length,
                        PUCHAR output, ULONG outputLength);
 
@@ -64,11 +73,14 @@ BOOLEAN SynchronizeWithCard(PDRAVO_DEVICE_EXTENSION dx, PKSYNCHRONIZE_ROUTINE ro
 // when the pool is exhausted (the slot is then empty).
 NTSTATUS StoreCommands(PUCHAR* list, PULONG listLength, ULONG length, const UCHAR* data);
 
+// Notes a request about to be handed to the device queue (IoStartPacket), so that cleanup can
+// find it.
+VOID NoteQueuedRequest(PDRAVO_DEVICE_EXTENSION dx, PIRP Irp);
 VOID DravoStartIo(PDEVICE_OBJECT fdo, PIRP Irp);
 VOID DravoCancelIrp(PDEVICE_OBJECT fdo, PIRP Irp);
 NTSTATUS DravoDispatchCleanup(PDEVICE_OBJECT fdo, PIRP Irp);
 VOID DravoTimer(PDEVICE_OBJECT fdo, PVOID context);
-VOID ConnectInterruptWork(PVOID context);
+VOID ConnectInterruptWork(PDEVICE_OBJECT fdo, PVOID context);
 BOOLEAN DravoInterruptService(PKINTERRUPT interrupt, PVOID context);
 VOID DravoDpcForIsr(PKDPC dpc, PDEVICE_OBJECT fdo, PIRP Irp, PVOID context);
 // Disconnects the interrupt if a command list connected it (at the last close and at stop).

@@ -24,6 +24,8 @@ KEVENT g_wakeEvent;  // synchronisation: set by stop
 KEVENT g_exitEvent;  // synchronisation: set by the thread as it ends
 LIST_ENTRY g_queue;  // records, oldest first; only through the interlocked list calls
 KSPIN_LOCK g_queueLock;
+LONG g_queued;   // interlocked: records queued, and places taken for records about to be
+LONG g_dropped;  // interlocked: messages dropped since the last "dropped" record
 PVOID g_thread;  // referenced thread object; written by start and stop only
 
 #define DEBUGPRINT_RETRY_SECONDS 20
@@ -47,8 +49,10 @@ ULONG TextLength(const char* text) {
 
 VOID FreeQueuedRecords() {
   PLIST_ENTRY entry;
-  while ((entry = ExInterlockedRemoveHeadList(&g_queue, &g_queueLock)) != NULL)
+  while ((entry = ExInterlockedRemoveHeadList(&g_queue, &g_queueLock)) != NULL) {
     ExFreePool(CONTAINING_RECORD(entry, DebugPrintRecord, links));
+    InterlockedDecrement(&g_queued);
+  }
 }
 
 // ---- the thread ------------------------------------------------------------------------------
@@ -84,6 +88,7 @@ VOID WriteQueuedRecords(HANDLE file) {
     IO_STATUS_BLOCK io;
     ZwWriteFile(file, NULL, NULL, NULL, &io, record->written, record->length, NULL, NULL);
     ExFreePool(record);
+    InterlockedDecrement(&g_queued);
   }
 }
 
@@ -392,6 +397,8 @@ VOID DebugPrintStart(const char* driverName) {
   KeInitializeEvent(&g_exitEvent, SynchronizationEvent, FALSE);
   InitializeListHead(&g_queue);
   KeInitializeSpinLock(&g_queueLock);
+  InterlockedExchange(&g_queued, 0);
+  InterlockedExchange(&g_dropped, 0);
 
   HANDLE thread;
   NTSTATUS status = PsCreateSystemThread(&thread, THREAD_ALL_ACCESS, NULL, NULL, NULL,
@@ -448,13 +455,59 @@ VOID DebugPrint(const char* format, ...) {
   ExFreePool(buffer);
 }
 
+namespace {
+// Takes a place in the queue; false (the message counted as dropped) when it is full.
+BOOLEAN TakeQueuePlace() {
+  if (InterlockedIncrement(&g_queued) <= DEBUGPRINT_QUEUE_LIMIT) return TRUE;
+  InterlockedDecrement(&g_queued);
+  InterlockedIncrement(&g_dropped);
+  return FALSE;
+}
+
+ULONG FormatInto(PCHAR buffer, ULONG size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  ULONG n = DebugPrintFormatV(buffer, size, format, args);
+  va_end(args);
+  return n;
+}
+
+// Builds the record of a message and queues it in the place taken for it; false when the pool is
+// exhausted (the place is then given back).
+BOOLEAN QueueRecord(const char* text);
+}  // namespace
+
 VOID DebugPrintSend(const char* text) {
   if (InterlockedCompareExchange(&g_started, 0, 0) == 0) return;
+  if (!TakeQueuePlace()) return;
+  // Messages were dropped since the last such line: the place goes to the line that counts them,
+  // and the message takes another, if there is one.
+  LONG dropped = InterlockedExchange(&g_dropped, 0);
+  if (dropped != 0) {
+    char line[48];
+    FormatInto(line, sizeof line, "DebugPrint: %u messages dropped", (ULONG)dropped);
+    if (!QueueRecord(line)) {
+      InterlockedExchangeAdd(&g_dropped, dropped);
+      InterlockedIncrement(&g_dropped);  // this message too
+      return;
+    }
+    if (!TakeQueuePlace()) return;
+  }
+  if (!QueueRecord(text)) InterlockedIncrement(&g_dropped);
+}
+
+LONG DebugPrintQueuedRecords() { return InterlockedCompareExchange(&g_queued, 0, 0); }
+
+namespace {
+BOOLEAN QueueRecord(const char* text) {
   ULONG textSize = TextLength(text) + 1;
   ULONG length = DEBUGPRINT_TIME_BYTES + g_driverNameSize + textSize;
   DebugPrintRecord* record = (DebugPrintRecord*)ExAllocatePoolWithTag(
       NonPagedPool, DEBUGPRINT_RECORD_HEAD + length, DRAVO_POOL_TAG);
-  if (record == NULL) return;
+  if (record == NULL) {
+    InterlockedDecrement(&g_queued);
+    return FALSE;
+  }
   record->length = length;
   LARGE_INTEGER now;
   KeQuerySystemTime(&now);
@@ -470,4 +523,6 @@ VOID DebugPrintSend(const char* text) {
   RtlCopyMemory(p, g_driverName, g_driverNameSize);
   RtlCopyMemory(p + g_driverNameSize, text, textSize);
   ExInterlockedInsertTailList(&g_queue, &record->links, &g_queueLock);
+  return TRUE;
 }
+}  // namespace

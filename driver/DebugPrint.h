@@ -11,6 +11,11 @@
 #include "driver/Kernel.h"
 
 #define DEBUGPRINT_BUFFER 100  // bytes a message is formatted into, NUL included
+// The most records queued at once. Each is a non-paged pool block of at most about 140 bytes with
+// the driver's name, so the queue holds at most about 70 KB while the log device is away. Past it
+// the newest message is dropped; the next one queued is preceded by a record
+// "DebugPrint: N messages dropped".
+#define DEBUGPRINT_QUEUE_LIMIT 512
 
 // Starts the channel and its thread under the driver's name (at driver entry).
 VOID DebugPrintStart(const char* driverName);
@@ -19,8 +24,11 @@ VOID DebugPrintStart(const char* driverName);
 VOID DebugPrintStop();
 // Formats a message and queues it; dropped unless the channel is started.
 VOID DebugPrint(const char* format, ...);
-// Queues one message as it stands, stamped with the current time; dropped unless started.
+// Queues one message as it stands, stamped with the current time; dropped unless started, and
+// counted as dropped when the queue is full or the pool is exhausted.
 VOID DebugPrintSend(const char* text);
+// Records queued now and not yet written or freed.
+LONG DebugPrintQueuedRecords();
 
 // What a conversion takes from the arguments.
 enum DebugArgKind {

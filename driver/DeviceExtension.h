@@ -106,7 +106,14 @@ typedef struct _DRAVO_DEVICE_EXTENSION {
   PUCHAR tempOutput;  // output of the running run-commands request
   ULONG tempOutputLength;
 
-  WORK_QUEUE_ITEM connectWorkItem;  // ConnectInterruptWork, parameter the extension
+  PIO_WORKITEM connectWorkItem;  // ConnectInterruptWork; allocated at add-device, freed at removal
+
+  // The requests handed to the device queue and not yet started, linked through
+  // Tail.Overlay.ListEntry, so that cleanup can find those of its handle without looking inside
+  // the queue. An entry leaves this list when start-I/O takes its request, or when cancel or
+  // cleanup has taken the request out of the device queue.
+  KSPIN_LOCK queuedLock;  // protects queuedRequests; taken after the cancel spin lock
+  LIST_ENTRY queuedRequests;
 } DRAVO_DEVICE_EXTENSION, *PDRAVO_DEVICE_EXTENSION;
 
 inline BOOLEAN FlagIsSet(volatile LONG* flag) { return InterlockedCompareExchange(flag, 0, 0) != 0; }

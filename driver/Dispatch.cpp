@@ -57,6 +57,7 @@ BOOLEAN QueuedCode(ULONG code) {
 // Hands the request to the device queue; the usage lock stays held until it completes.
 NTSTATUS QueueRequest(PDEVICE_OBJECT fdo, PIRP Irp) {
   IoMarkIrpPending(Irp);
+  NoteQueuedRequest(ExtensionOf(fdo), Irp);
   IoStartPacket(fdo, Irp, NULL, DravoCancelIrp);
   return STATUS_PENDING;
 }

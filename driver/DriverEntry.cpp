@@ -60,9 +60,20 @@ NTSTATUS DravoAddDevice(PDRIVER_OBJECT DriverObject, PDEVICE_OBJECT pdo) {
   dx->timeoutSeconds = 10;
   DebugPrint("FDO is %x", (ULONG)(ULONG_PTR)fdo);
 
-  ExInitializeWorkItem(&dx->connectWorkItem, ConnectInterruptWork, dx);
+  KeInitializeSpinLock(&dx->queuedLock);
+  InitializeListHead(&dx->queuedRequests);
+  // A start-I/O that completes its request starts the next one only after it has returned, so
+  // that a run of requests completed at once does not nest one stack level per request.
+  IoSetStartIoAttributes(fdo, TRUE, FALSE);
+
+  dx->connectWorkItem = IoAllocateWorkItem(fdo);
+  if (dx->connectWorkItem == NULL) {
+    IoDeleteDevice(fdo);
+    return STATUS_INSUFFICIENT_RESOURCES;
+  }
   status = IoInitializeTimer(fdo, DravoTimer, dx);
   if (!NT_SUCCESS(status)) {
+    IoFreeWorkItem(dx->connectWorkItem);
     IoDeleteDevice(fdo);
     return status;
   }
@@ -70,6 +81,7 @@ NTSTATUS DravoAddDevice(PDRIVER_OBJECT DriverObject, PDEVICE_OBJECT pdo) {
 
   status = IoRegisterDeviceInterface(pdo, &CardInterfaceGuid, NULL, &dx->ifSymLinkName);
   if (!NT_SUCCESS(status)) {
+    IoFreeWorkItem(dx->connectWorkItem);
     IoDeleteDevice(fdo);
     return status;
   }
@@ -79,6 +91,7 @@ NTSTATUS DravoAddDevice(PDRIVER_OBJECT DriverObject, PDEVICE_OBJECT pdo) {
   if (dx->NextStackDevice == NULL) {
     // Without a device below, no request could be passed on.
     RtlFreeUnicodeString(&dx->ifSymLinkName);
+    IoFreeWorkItem(dx->connectWorkItem);
     IoDeleteDevice(fdo);
     return STATUS_NO_SUCH_DEVICE;
   }

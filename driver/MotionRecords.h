@@ -21,6 +21,9 @@ extern LONG MotionBatchCount;
 extern UCHAR MotionBatchFlags[DRAVO_BATCH_SIZE];  // per record: its start changed direction
 extern LONG SpeedScale;      // out of 8191; speeds are scaled by it at start
 extern LONG StallTime;       // microseconds between a direction change and the start
+// The longest stall time card command 14 sets: every record of a batch that turns its axis
+// busy-waits it, with the card state held, so a batch of six holds every caller at most 60 ms.
+#define DRAVO_MAX_STALL_TIME 10000
 extern LONG KeptMaximum;     // largest field 0x64 of the started batches; card commands 12, 13
 extern LONG SpareCommandValue;  // read by card command 15; nothing sets it
 

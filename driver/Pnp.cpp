@@ -212,6 +212,11 @@ NTSTATUS PnpRemoveDeviceHandler(PDEVICE_OBJECT fdo, PIRP Irp) {
   UnregisterCard(dx);
   IoSetDeviceInterfaceState(&dx->ifSymLinkName, FALSE);
   RtlFreeUnicodeString(&dx->ifSymLinkName);
+  // The work item is no longer queued: it holds a request, and the wait for the usage lock
+  // above outlasted every request. Its routine may still be returning; the reference it holds
+  // keeps the device object until then.
+  IoFreeWorkItem(dx->connectWorkItem);
+  dx->connectWorkItem = NULL;
   if (dx->NextStackDevice) IoDetachDevice(dx->NextStackDevice);
   IoDeleteDevice(fdo);
   return status;

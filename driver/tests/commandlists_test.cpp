@@ -17,6 +17,12 @@ Bytes Cat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+// The first bytes of a completed request's system buffer as the driver left them, which a caller
+// of a failed request does not get back.
+Bytes LeftInBuffer(const Request& r, size_t n) {
+  auto* buffer = static_cast<const UCHAR*>(r.Irp()->AssociatedIrp.SystemBuffer);
+  return buffer ? Bytes(buffer, buffer + n) : Bytes{};
+}
 
 class CommandListTest : public DriverTest {
  protected:
@@ -99,10 +105,107 @@ TEST_F(CommandListTest, WritesRegistersAndLeavesThemOnAnError) {
   Start();
   EXPECT_EQ(Run({3, 5, 0xFF}, 4).output, Header(0, 0));
   EXPECT_EQ(Reg(5), 0xFF);
-  // A WRITES whose data runs past the end writes nothing; the commands before it stand.
-  Run({3, 8, 0x11, 6, 9, 2, 0, 0xAA}, 4);
+  // A WRITES whose data runs past the end writes each byte there is, then stops with error 2 at
+  // the last byte; the commands before it stand.
+  auto r = B().SendDeviceControl(h_, IOCTL_RUN_COMMANDS, {3, 8, 0x11, 6, 9, 3, 0, 0xAA, 0xBB}, 4);
+  ASSERT_TRUE(r->Wait());
+  EXPECT_EQ(r->Status(), STATUS_UNSUCCESSFUL);
+  EXPECT_EQ(LeftInBuffer(*r, 4), Header(2, 8));
   EXPECT_EQ(Reg(8), 0x11);
+  EXPECT_EQ(Reg(9), 0xBB);
+  SetReg(9, 0);
+  r = B().SendDeviceControl(h_, IOCTL_RUN_COMMANDS, {6, 9, 1, 0}, 4);  // no data byte at all
+  ASSERT_TRUE(r->Wait());
+  EXPECT_EQ(LeftInBuffer(*r, 4), Header(2, 3));
   EXPECT_EQ(Reg(9), 0);
+}
+
+// The busy-waits a list asks for add up; past KTXIO_MAX_LIST_DELAY the list is refused with error
+// 14 at the delay byte that passes the limit, before any of its commands runs.
+TEST_F(CommandListTest, ListsWhoseDelaysAddUpPastTheLimitAreRefusedBeforeTheyRun) {
+  static_assert(KTXIO_MAX_LIST_DELAY == 50000);
+  auto delays = [](int sixties, int rest) {  // a write to register 5, then the delays
+    Bytes list = {3, 5, 0xFF};
+    for (int i = 0; i < sixties; ++i) list.insert(list.end(), {5, 60});
+    if (rest) list.insert(list.end(), {5, UCHAR(rest)});
+    return list;
+  };
+  auto writes = [](int count, int present) {
+    Bytes list = {6, 6, UCHAR(count), 60};
+    list.insert(list.end(), present, 0x11);
+    return list;
+  };
+  Bytes threeReads = {7, 7, 255, 60, 7, 7, 255, 60, 7, 7, 255, 60};  // 45,900 us
+  struct Case {
+    const char* what;
+    Bytes list;
+    unsigned long long stalled;  // microseconds
+    Bytes header;
+  } cases[] = {
+      {"delays up to the limit", delays(833, 20), 50000, Header(0, 0)},
+      {"one microsecond past it", delays(833, 21), 0, Header(14, 3 + 2 * 833 + 1)},
+      {"a megabyte of delays", delays(524286, 0), 0, Header(14, 3 + 2 * 833 + 1)},
+      {"reads and writes up to the limit", Cat(threeReads, writes(68, 68)), 50000 - 20,
+       Header(0, 0)},
+      {"one written byte more", Cat(threeReads, writes(69, 69)), 0, Header(14, 12 + 3)},
+      {"written bytes not in the list do not count", Cat(threeReads, writes(255, 68)),
+       50000 - 20, Header(2, 12 + 4 + 67)},
+      {"delays after a command that stops the list do not count", Cat({12}, delays(1000, 0)), 0,
+       Header(1, 0)},
+  };
+  Start();
+  kernel::bench::SetWaitTimeDivisor(100);  // the stalls asked for are counted all the same
+  for (const Case& c : cases) {
+    SetReg(5, 0);
+    unsigned long long before = kernel::bench::AllStalledMicroseconds();
+    auto r = B().SendDeviceControl(h_, IOCTL_RUN_COMMANDS, c.list, 4 + 3 * 255);
+    ASSERT_TRUE(r->Wait()) << c.what;
+    EXPECT_EQ(kernel::bench::AllStalledMicroseconds() - before, c.stalled) << c.what;
+    EXPECT_EQ(LeftInBuffer(*r, 4), c.header) << c.what;
+    EXPECT_EQ(r->Status(), c.header == Header(0, 0) ? STATUS_SUCCESS : STATUS_UNSUCCESSFUL) << c.what;
+    if (c.list[0] == 3) {
+      EXPECT_EQ(Reg(5), c.header[0] == 14 ? 0 : 0xFF) << c.what << ": the first command";
+    }
+  }
+  kernel::bench::SetWaitTimeDivisor(1);
+}
+
+// A transfer's list is held to the same limit: the transfer fails before its list runs, and the
+// transfer result says why.
+TEST_F(CommandListTest, ATransferListPastTheDelayLimitFailsBeforeItRuns) {
+  Start();
+  Connect();
+  Bytes list = {10, 9};
+  for (int i = 0; i < 900; ++i) list.insert(list.end(), {5, 60});
+  Store(IOCTL_STORE_CMDS_FOR_WRITE, list);
+  unsigned long long before = kernel::bench::AllStalledMicroseconds();
+  EXPECT_EQ(B().Write(h_, {0x42}).status, STATUS_UNSUCCESSFUL);
+  EXPECT_EQ(kernel::bench::AllStalledMicroseconds() - before, 0u);
+  EXPECT_EQ(Reg(9), 0) << "the first command did not run";
+  EXPECT_EQ(B().DeviceControl(h_, IOCTL_GET_TRANSFER_RESULT, {}, 4).output,
+            Header(14, 2 + 2 * 833 + 1));
+}
+
+// An interrupt connection asked for in a list that a read or write runs: the interrupt is already
+// connected and the list runs under its lock, so the list stops with error 15 there.
+TEST_F(CommandListTest, InterruptConnectInATransferListIsAnError) {
+  Start();
+  Connect();
+  Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0});
+  Store(IOCTL_STORE_CMDS_FOR_READ_START, {11, 5, KTXIO_IRQ_CONNECT, 5, 0xFF, 0, 11, 5});
+  Store(IOCTL_STORE_CMDS_FOR_WRITE, {KTXIO_IRQ_CONNECT, 5, 0xFF, 0, 10, 5});
+  SetReg(5, 0x33);
+  Result read = B().Read(h_, 4);
+  EXPECT_EQ(read.status, STATUS_UNSUCCESSFUL);
+  EXPECT_EQ(B().DeviceControl(h_, IOCTL_GET_TRANSFER_RESULT, {}, 4).output, Header(15, 5));
+  Result write = B().Write(h_, {0x44});
+  EXPECT_EQ(write.status, STATUS_UNSUCCESSFUL);
+  EXPECT_EQ(B().DeviceControl(h_, IOCTL_GET_TRANSFER_RESULT, {}, 4).output, Header(15, 3));
+  EXPECT_EQ(Reg(5), 0x33) << "nothing after the connect ran";
+  EXPECT_EQ(kernel::bench::LiveInterrupts(), 1);
+  B().DrainWorkItems();
+  // The device serves the next request: no connection is left pending.
+  EXPECT_EQ(Run({3, 5, 1}, 4).output, Header(0, 0));
 }
 
 TEST_F(CommandListTest, RegistersOutsideTheWindowReadZeroAndAreNotWritten) {

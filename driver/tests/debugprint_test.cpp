@@ -190,6 +190,44 @@ TEST_F(AbsentLogDeviceTest, GivesUpAfterThreeHundredSeconds) {
       << "every queued record freed; the name copy and the thread object wait for the stop";
 }
 
+// While the log device is away the queue fills up to DEBUGPRINT_QUEUE_LIMIT records; past it the
+// newest messages are dropped, and once the device has taken the queue the next message comes
+// after one line that counts them.
+TEST_F(AbsentLogDeviceTest, TheQueueHoldsItsLimitAndCountsWhatItDropped) {
+  static_assert(DEBUGPRINT_QUEUE_LIMIT == 512);
+  for (int pastTheLimit : {-1, 0, 1, 40}) {
+    SCOPED_TRACE(pastTheLimit);
+    if (pastTheLimit != -1) {  // a fresh channel, the device away again
+      bench_.reset();
+      TheLogDevice().SetPresent(false);
+      TheLogDevice().Clear();
+      kernel::bench::SetWaitTimeDivisor(1);
+      bench_ = std::make_unique<Bench>(DriverEntry);
+    }
+    const LONG before = DebugPrintQueuedRecords();  // what the start logged
+    const int sent = DEBUGPRINT_QUEUE_LIMIT - before + pastTheLimit;
+    for (int i = 0; i < sent; ++i) DebugPrint("message %d", i);
+    const int kept = std::min(sent, DEBUGPRINT_QUEUE_LIMIT - before);
+    const int dropped = sent - kept;
+    EXPECT_EQ(DebugPrintQueuedRecords(), before + kept);
+
+    kernel::bench::SetWaitTimeDivisor(1000);
+    TheLogDevice().SetPresent(true);
+    ASSERT_TRUE(WaitFor([] { return DebugPrintQueuedRecords() == 0; }));
+    DebugPrint("after");
+    ASSERT_TRUE(WaitFor([] {
+      auto m = TheLogDevice().Messages();
+      return !m.empty() && m.back() == "after";
+    }));
+    std::vector<std::string> messages = TheLogDevice().Messages();
+    std::vector<std::string> expected(messages.begin(), messages.begin() + before);
+    for (int i = 0; i < kept; ++i) expected.push_back("message " + std::to_string(i));
+    if (dropped > 0) expected.push_back("DebugPrint: " + std::to_string(dropped) + " messages dropped");
+    expected.push_back("after");
+    EXPECT_EQ(messages, expected);
+  }
+}
+
 TEST_F(AbsentLogDeviceTest, StopFreesWhatWasQueuedMeanwhile) {
   for (int i = 0; i < 20; ++i) DebugPrint("message %d", i);
   EXPECT_GT(kernel::bench::LiveAllocations(), baseline_);

@@ -208,14 +208,36 @@ TEST_F(Motion, ThePositionFollowsMovesAcrossChangesOfDirection) {
 }
 
 TEST_F(Motion, AStartAfterADirectionChangeWaitsTheStallTime) {
-  ASSERT_EQ(Command(H(), 14, 30000).status, STATUS_SUCCESS);  // 30 ms
+  ASSERT_EQ(Command(H(), 14, 10000).status, STATUS_SUCCESS);  // 10 ms
   ASSERT_EQ(Move(H(), MoveRecord(1, 10, false, false)), STATUS_SUCCESS);
   auto before = std::chrono::steady_clock::now();
   ASSERT_EQ(Move(H(), MoveRecord(2, 10, true, true)), STATUS_SUCCESS);
-  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(30));
+  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(10));
   EXPECT_EQ(Regs().Starts(), (std::vector<int>{1, 2}));
   EXPECT_EQ(MotionBatchFlags[0], 0) << "axis 1 kept its direction";
   EXPECT_EQ(MotionBatchFlags[1], 1) << "axis 2 turned";
+}
+
+// A stall time past DRAVO_MAX_STALL_TIME is held to it, and one below 0 to 0: what a start after
+// a direction change then busy-waits.
+TEST_F(Motion, TheStallTimeIsHeldToItsLimit) {
+  static_assert(DRAVO_MAX_STALL_TIME == 10000);
+  struct Case {
+    int32_t asked;
+    unsigned long long stalled;  // microseconds
+  } cases[] = {{0, 0},          {1, 1},           {10000, 10000}, {10001, 10000},
+               {1500000, 10000}, {INT_MAX, 10000}, {-5, 0},        {INT_MIN, 0}};
+  kernel::bench::SetWaitTimeDivisor(100);  // the stalls asked for are counted all the same
+  bool negative = false;
+  for (const Case& c : cases) {
+    ASSERT_EQ(Command(H(), 14, c.asked).status, STATUS_SUCCESS);
+    negative = !negative;  // every start turns axis 2
+    unsigned long long before = kernel::bench::AllStalledMicroseconds();
+    ASSERT_EQ(Move(H(), MoveRecord(2, 10, true, negative)), STATUS_SUCCESS);
+    EXPECT_EQ(kernel::bench::AllStalledMicroseconds() - before, c.stalled) << c.asked;
+    EXPECT_EQ(MotionBatchFlags[0], 1) << c.asked;
+  }
+  kernel::bench::SetWaitTimeDivisor(1);
 }
 
 // ---- records that start nothing ---------------------------------------------------------------

@@ -298,6 +298,8 @@ Bench::~Bench() {
 void Bench::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  // As the kernel does, not while a device of the driver is still referenced.
+  kernel::WaitForHeldDevices(&driver_);
   if (driver_.DriverUnload) driver_.DriverUnload(&driver_);
 }
 
@@ -319,7 +321,7 @@ Card& Bench::AddCard(CardConfig config, std::unique_ptr<RegisterSpace> registers
   pdo->DriverObject = &BusDriver::Object();
   pdo->StackSize = 1;
   pdo->BenchNode = card;
-  InitializeListHead(&pdo->DeviceQueue.DeviceListHead);
+  KeInitializeDeviceQueue(&pdo->DeviceQueue);
   card->pdo_ = pdo;
   return *card;
 }
@@ -591,6 +593,7 @@ Result Bench::Write(Handle handle, const std::vector<UCHAR>& data, LONGLONG offs
 
 void Bench::TickTimers() { kernel::TickIoTimers(); }
 void Bench::DrainWorkItems() { kernel::DrainWorkQueue(); }
+void Bench::HoldWorkItems(bool held) { kernel::HoldWorkQueue(held); }
 
 std::vector<std::u16string> Bench::EnabledInterfaces(const GUID& interfaceClass) const {
   std::vector<std::u16string> links;

@@ -294,6 +294,9 @@ class Bench {
   void TickTimers();
   // Waits until every queued work item has run.
   void DrainWorkItems();
+  // While held, queued work items wait for their turn (a worker thread that is busy elsewhere);
+  // releasing lets them run. Not drained while held.
+  void HoldWorkItems(bool held);
 
   // Symbolic link names of the enabled interfaces of a class.
   std::vector<std::u16string> EnabledInterfaces(const GUID& interfaceClass) const;
@@ -317,6 +320,11 @@ class Bench {
 // time), so that a test of a thread that waits seconds between tries runs in milliseconds.
 void SetWaitTimeDivisor(unsigned divisor);
 
+// Microseconds of busy-waiting asked of KeStallExecutionProcessor since the start: by the calling
+// thread, and by every thread.
+unsigned long long StalledMicroseconds();
+unsigned long long AllStalledMicroseconds();
+
 // Threads blocked in KeWaitForSingleObject on this object right now.
 int Waiters(PVOID object);
 
@@ -328,5 +336,12 @@ void ClearKernelFaults();
 // Register mappings and connected interrupts not yet released.
 int LiveMappings();
 int LiveInterrupts();
+
+// The deepest that start-I/O routines were entered since the last reset: the bytes of the
+// calling thread's stack in use at the routine's entry, and how many start-I/O routines that
+// thread was inside at once.
+void ResetStartIoDepth();
+ULONG_PTR DeepestStartIoStack();
+int DeepestStartIoNesting();
 
 }  // namespace kernel::bench

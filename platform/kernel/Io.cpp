@@ -1,12 +1,17 @@
 // The I/O system: passing requests down a device stack and completing them back up, cancel, the
 // device queue with start-I/O, device objects and stacks, device interfaces, DPCs, the per-device
 // I/O timer and the system work queue.
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,51 +100,167 @@ BOOLEAN IoCancelIrp(PIRP irp) {
 
 // ---- device queue and start-I/O ----------------------------------------------------------------
 
+// What the kernel keeps per device object besides what a driver sees.
+struct DEVOBJ_EXTENSION {
+  KSPIN_LOCK startIoLock;     // protects the four fields below
+  BOOLEAN deferredStartIo;    // set by IoSetStartIoAttributes
+  BOOLEAN nonCancelable;
+  LONG startIoCount;          // start-I/O routines of this device running now
+  BOOLEAN startNextRequested;  // IoStartNextPacket came while one ran (deferred start-I/O)
+  BOOLEAN startNextCancelable;
+  bool deletePending;  // IoDeleteDevice was called; guarded by g_referenceMutex
+  SIZE_T blockBytes;   // the device object's pool block, its extension included
+};
+
 namespace {
+// The layout behind the opaque device queue and its entries.
+struct QueueEntry {
+  LIST_ENTRY links;
+  BOOLEAN inserted;
+};
+struct Queue {
+  LIST_ENTRY head;
+  KSPIN_LOCK lock;  // protects the list, every entry's inserted flag, and busy
+  BOOLEAN busy;
+};
+static_assert(sizeof(QueueEntry) <= sizeof(KDEVICE_QUEUE_ENTRY));
+static_assert(sizeof(Queue) <= sizeof(KDEVICE_QUEUE));
+Queue* Q(PKDEVICE_QUEUE queue) { return reinterpret_cast<Queue*>(queue); }
+QueueEntry* E(PKDEVICE_QUEUE_ENTRY entry) { return reinterpret_cast<QueueEntry*>(entry); }
+PKDEVICE_QUEUE_ENTRY EntryOf(PLIST_ENTRY links) {
+  return reinterpret_cast<PKDEVICE_QUEUE_ENTRY>(CONTAINING_RECORD(links, QueueEntry, links));
+}
+
 // Inserts the entry when the queue is busy (true); else marks it busy (false).
 bool InsertDeviceQueue(PKDEVICE_QUEUE queue, PKDEVICE_QUEUE_ENTRY entry) {
-  KeAcquireSpinLockAtDpcLevel(&queue->Lock);
-  bool inserted = queue->Busy;
+  Queue* q = Q(queue);
+  KeAcquireSpinLockAtDpcLevel(&q->lock);
+  bool inserted = q->busy;
   if (inserted) {
-    InsertTailList(&queue->DeviceListHead, &entry->DeviceListEntry);
-    entry->Inserted = TRUE;
+    InsertTailList(&q->head, &E(entry)->links);
+    E(entry)->inserted = TRUE;
   } else {
-    queue->Busy = TRUE;
+    q->busy = TRUE;
   }
-  KeReleaseSpinLockFromDpcLevel(&queue->Lock);
+  KeReleaseSpinLockFromDpcLevel(&q->lock);
   return inserted;
 }
 
-VOID RunStartIo(PDEVICE_OBJECT device, PIRP irp) {
+// The stack depth at which start-I/O routines are entered: the bytes of the thread's stack in
+// use, and how many start-I/O routines the thread is inside at once.
+thread_local ULONG_PTR t_stackTop = 0;
+thread_local int t_startIoNesting = 0;
+std::atomic<int> g_deepestStartIoNesting{0};
+std::atomic<ULONG_PTR> g_deepestStartIoStack{0};
+
+ULONG_PTR StackTop() {
+  if (!t_stackTop) {
+    pthread_attr_t attributes;
+    void* low = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+      pthread_attr_getstack(&attributes, &low, &size);
+      pthread_attr_destroy(&attributes);
+    }
+    t_stackTop = reinterpret_cast<ULONG_PTR>(low) + size;
+  }
+  return t_stackTop;
+}
+
+template <typename T>
+void RaiseTo(std::atomic<T>& deepest, T value) {
+  T seen = deepest.load();
+  while (value > seen && !deepest.compare_exchange_weak(seen, value)) {
+  }
+}
+
+// Calls the driver's start-I/O routine for the device's current request. Returns whether the
+// routine asked for the next request meanwhile (deferred start-I/O only), and how.
+bool RunStartIo(PDEVICE_OBJECT device, PIRP irp, BOOLEAN* cancelable) {
+  DEVOBJ_EXTENSION* x = device->DeviceObjectExtension;
+  KeAcquireSpinLockAtDpcLevel(&x->startIoLock);
+  ++x->startIoCount;
+  KeReleaseSpinLockFromDpcLevel(&x->startIoLock);
+
+  auto frame = reinterpret_cast<ULONG_PTR>(__builtin_frame_address(0));
+  RaiseTo(g_deepestStartIoStack, StackTop() - frame);
+  RaiseTo(g_deepestStartIoNesting, ++t_startIoNesting);
   device->DriverObject->DriverStartIo(device, irp);
+  --t_startIoNesting;
+
+  KeAcquireSpinLockAtDpcLevel(&x->startIoLock);
+  --x->startIoCount;
+  bool next = x->startNextRequested;
+  x->startNextRequested = FALSE;
+  *cancelable = x->startNextCancelable;
+  KeReleaseSpinLockFromDpcLevel(&x->startIoLock);
+  return next;
+}
+
+// Takes the next request from the queue as the current one; null when there is none (the queue
+// is then idle).
+PIRP TakeNextPacket(PDEVICE_OBJECT device, BOOLEAN cancelable) {
+  KIRQL cancelIrql = DISPATCH_LEVEL;
+  if (cancelable) IoAcquireCancelSpinLock(&cancelIrql);
+  device->CurrentIrp = nullptr;
+  PKDEVICE_QUEUE_ENTRY entry = KeRemoveDeviceQueue(&device->DeviceQueue);
+  PIRP irp = entry ? CONTAINING_RECORD(entry, IRP, Tail.Overlay.DeviceQueueEntry) : nullptr;
+  device->CurrentIrp = irp;
+  if (cancelable) IoReleaseCancelSpinLock(cancelIrql);
+  if (irp && device->DeviceObjectExtension->nonCancelable) IoSetCancelRoutine(irp, nullptr);
+  return irp;
+}
+
+// Starts queued requests one after the other, for as long as each start-I/O asks for the next
+// one while it runs (deferred start-I/O); without deferral a start-I/O that asks starts the next
+// itself, one stack level deeper.
+void StartPackets(PDEVICE_OBJECT device, PIRP irp, BOOLEAN cancelable) {
+  while (irp && RunStartIo(device, irp, &cancelable)) irp = TakeNextPacket(device, cancelable);
 }
 }  // namespace
 
+VOID KeInitializeDeviceQueue(PKDEVICE_QUEUE queue) {
+  Queue* q = Q(queue);
+  InitializeListHead(&q->head);
+  KeInitializeSpinLock(&q->lock);
+  q->busy = FALSE;
+}
+
 BOOLEAN KeRemoveEntryDeviceQueue(PKDEVICE_QUEUE queue, PKDEVICE_QUEUE_ENTRY entry) {
+  Queue* q = Q(queue);
   KIRQL old;
-  KeAcquireSpinLock(&queue->Lock, &old);
-  BOOLEAN removed = entry->Inserted;
+  KeAcquireSpinLock(&q->lock, &old);
+  BOOLEAN removed = E(entry)->inserted;
   if (removed) {
-    RemoveEntryList(&entry->DeviceListEntry);
-    entry->Inserted = FALSE;
+    RemoveEntryList(&E(entry)->links);
+    E(entry)->inserted = FALSE;
   }
-  KeReleaseSpinLock(&queue->Lock, old);
+  KeReleaseSpinLock(&q->lock, old);
   return removed;
 }
 
 PKDEVICE_QUEUE_ENTRY KeRemoveDeviceQueue(PKDEVICE_QUEUE queue) {
+  Queue* q = Q(queue);
   KIRQL old;
-  KeAcquireSpinLock(&queue->Lock, &old);
+  KeAcquireSpinLock(&q->lock, &old);
   PKDEVICE_QUEUE_ENTRY entry = nullptr;
-  if (IsListEmpty(&queue->DeviceListHead)) {
-    queue->Busy = FALSE;
+  if (IsListEmpty(&q->head)) {
+    q->busy = FALSE;
   } else {
-    entry = CONTAINING_RECORD(RemoveHeadList(&queue->DeviceListHead), KDEVICE_QUEUE_ENTRY,
-                              DeviceListEntry);
-    entry->Inserted = FALSE;
+    entry = EntryOf(RemoveHeadList(&q->head));
+    E(entry)->inserted = FALSE;
   }
-  KeReleaseSpinLock(&queue->Lock, old);
+  KeReleaseSpinLock(&q->lock, old);
   return entry;
+}
+
+VOID IoSetStartIoAttributes(PDEVICE_OBJECT device, BOOLEAN deferredStartIo, BOOLEAN nonCancelable) {
+  DEVOBJ_EXTENSION* x = device->DeviceObjectExtension;
+  KIRQL old;
+  KeAcquireSpinLock(&x->startIoLock, &old);
+  x->deferredStartIo = deferredStartIo;
+  x->nonCancelable = nonCancelable;
+  KeReleaseSpinLock(&x->startIoLock, old);
 }
 
 VOID IoStartPacket(PDEVICE_OBJECT device, PIRP irp, PULONG, PDRIVER_CANCEL cancelFunction) {
@@ -160,7 +281,8 @@ VOID IoStartPacket(PDEVICE_OBJECT device, PIRP irp, PULONG, PDRIVER_CANCEL cance
   } else {
     device->CurrentIrp = irp;
     IoReleaseCancelSpinLock(cancelIrql);
-    RunStartIo(device, irp);
+    if (device->DeviceObjectExtension->nonCancelable) IoSetCancelRoutine(irp, nullptr);
+    StartPackets(device, irp, TRUE);
   }
   KeLowerIrql(old);
 }
@@ -168,16 +290,27 @@ VOID IoStartPacket(PDEVICE_OBJECT device, PIRP irp, PULONG, PDRIVER_CANCEL cance
 VOID IoStartNextPacket(PDEVICE_OBJECT device, BOOLEAN cancelable) {
   KIRQL old;
   KeRaiseIrql(DISPATCH_LEVEL, &old);
-  KIRQL cancelIrql = DISPATCH_LEVEL;
-  if (cancelable) IoAcquireCancelSpinLock(&cancelIrql);
-  device->CurrentIrp = nullptr;
-  PKDEVICE_QUEUE_ENTRY entry = KeRemoveDeviceQueue(&device->DeviceQueue);
-  PIRP irp = entry ? CONTAINING_RECORD(entry, IRP, Tail.Overlay.DeviceQueueEntry) : nullptr;
-  device->CurrentIrp = irp;
-  if (cancelable) IoReleaseCancelSpinLock(cancelIrql);
-  if (irp) RunStartIo(device, irp);
+  DEVOBJ_EXTENSION* x = device->DeviceObjectExtension;
+  KeAcquireSpinLockAtDpcLevel(&x->startIoLock);
+  bool defer = x->deferredStartIo && x->startIoCount > 0;
+  if (defer) {
+    // The running start-I/O takes the next request once it has returned.
+    x->startNextRequested = TRUE;
+    x->startNextCancelable = cancelable;
+  }
+  KeReleaseSpinLockFromDpcLevel(&x->startIoLock);
+  if (!defer) StartPackets(device, TakeNextPacket(device, cancelable), cancelable);
   KeLowerIrql(old);
 }
+
+namespace kernel::bench {
+void ResetStartIoDepth() {
+  g_deepestStartIoNesting = 0;
+  g_deepestStartIoStack = 0;
+}
+int DeepestStartIoNesting() { return g_deepestStartIoNesting.load(); }
+ULONG_PTR DeepestStartIoStack() { return g_deepestStartIoStack.load(); }
+}  // namespace kernel::bench
 
 // ---- devices -----------------------------------------------------------------------------------
 
@@ -189,18 +322,21 @@ NTSTATUS IoCreateDevice(PDRIVER_OBJECT driver, ULONG extensionSize, PUNICODE_STR
                         ULONG characteristics, BOOLEAN, PDEVICE_OBJECT* device) {
   *device = nullptr;
   SIZE_T head = (sizeof(DEVICE_OBJECT) + 15) & ~SIZE_T(15);
-  auto* object = static_cast<PDEVICE_OBJECT>(kernel::PoolAllocate(head + extensionSize));
+  SIZE_T own = (sizeof(DEVOBJ_EXTENSION) + 15) & ~SIZE_T(15);
+  auto* object = static_cast<PDEVICE_OBJECT>(kernel::PoolAllocate(head + own + extensionSize));
   if (!object) return STATUS_INSUFFICIENT_RESOURCES;
   object->Type = 3;
   object->Size = static_cast<USHORT>(sizeof(DEVICE_OBJECT));
   object->DriverObject = driver;
-  object->DeviceExtension = extensionSize ? reinterpret_cast<UCHAR*>(object) + head : nullptr;
+  object->DeviceObjectExtension =
+      new (reinterpret_cast<UCHAR*>(object) + head) DEVOBJ_EXTENSION{};
+  object->DeviceObjectExtension->blockBytes = head + own + extensionSize;
+  object->DeviceExtension = extensionSize ? reinterpret_cast<UCHAR*>(object) + head + own : nullptr;
   object->DeviceType = type;
   object->Characteristics = characteristics;
   object->Flags = DO_DEVICE_INITIALIZING;
   object->StackSize = 1;
-  InitializeListHead(&object->DeviceQueue.DeviceListHead);
-  KeInitializeSpinLock(&object->DeviceQueue.Lock);
+  KeInitializeDeviceQueue(&object->DeviceQueue);
   {
     std::lock_guard<std::mutex> lock(g_stackMutex);
     object->NextDevice = driver->DeviceObject;
@@ -212,7 +348,40 @@ NTSTATUS IoCreateDevice(PDRIVER_OBJECT driver, ULONG extensionSize, PUNICODE_STR
 
 namespace {
 void FreeTimer(PDEVICE_OBJECT device);
+bool WorkRoutineUses(const void* begin, const void* end);
+std::mutex g_referenceMutex;  // protects every device's ReferenceCount and deletePending,
+                              // and g_heldDevices
+std::condition_variable g_deviceReleased;
+// Per driver, its devices deleted while a reference held them: the driver is not unloaded
+// before each has been let go.
+std::vector<std::pair<PDRIVER_OBJECT, int>> g_heldDevices;
+
+int& HeldDevices(PDRIVER_OBJECT driver) {
+  for (auto& held : g_heldDevices)
+    if (held.first == driver) return held.second;
+  return g_heldDevices.emplace_back(driver, 0).second;
 }
+
+void FreeDevice(PDEVICE_OBJECT device) {
+  FreeTimer(device);
+  kernel::PoolFree(device);
+}
+
+// Drops a reference taken for a work item; the last one frees a device already deleted.
+void DereferenceDevice(PDEVICE_OBJECT device) {
+  bool free;
+  {
+    std::lock_guard<std::mutex> lock(g_referenceMutex);
+    free = --device->ReferenceCount == 0 && device->DeviceObjectExtension->deletePending;
+  }
+  if (!free) return;
+  PDRIVER_OBJECT driver = device->DriverObject;
+  FreeDevice(device);
+  std::lock_guard<std::mutex> lock(g_referenceMutex);
+  --HeldDevices(driver);
+  g_deviceReleased.notify_all();
+}
+}  // namespace
 
 VOID IoDeleteDevice(PDEVICE_OBJECT device) {
   {
@@ -227,10 +396,23 @@ VOID IoDeleteDevice(PDEVICE_OBJECT device) {
       }
     }
   }
-  if (!IsListEmpty(&device->DeviceQueue.DeviceListHead))
+  if (!IsListEmpty(&Q(&device->DeviceQueue)->head))
     kernel::RecordFault("IoDeleteDevice with requests in its device queue");
-  FreeTimer(device);
-  kernel::PoolFree(device);
+  // A work item queued without a reference on the device (ExQueueWorkItem) whose routine is
+  // still to run or still running with the device's memory: on a real system the device's
+  // memory and its driver's code could go while that routine still uses them.
+  const UCHAR* begin = reinterpret_cast<const UCHAR*>(device);
+  if (WorkRoutineUses(begin, begin + device->DeviceObjectExtension->blockBytes))
+    kernel::RecordFault("IoDeleteDevice while a work item routine using the device has not returned");
+  bool free;
+  {
+    std::lock_guard<std::mutex> lock(g_referenceMutex);
+    device->DeviceObjectExtension->deletePending = true;
+    free = device->ReferenceCount == 0;
+    if (!free) ++HeldDevices(device->DriverObject);
+  }
+  // Held by a work item: the object goes when the item's routine has returned.
+  if (free) FreeDevice(device);
 }
 
 PDEVICE_OBJECT IoAttachDeviceToDeviceStack(PDEVICE_OBJECT source, PDEVICE_OBJECT target) {
@@ -420,7 +602,17 @@ void TickIoTimers() {
 
 // ---- system work queue ---------------------------------------------------------------------------
 
+struct IO_WORKITEM {
+  WORK_QUEUE_ITEM item;  // on the system work queue
+  PDEVICE_OBJECT device;
+  PIO_WORKITEM_ROUTINE routine;
+  PVOID context;
+  std::atomic<bool> queued;  // from IoQueueWorkItem until its routine is called
+};
+
 namespace {
+VOID RunIoWorkItem(PVOID parameter);
+
 // The one system worker thread runs queued items in order.
 class WorkQueue {
  public:
@@ -442,20 +634,39 @@ class WorkQueue {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return items_.empty() && !running_; });
   }
+  void Hold(bool held) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = held;
+    changed_.notify_all();
+  }
+  // Whether an item queued without a device reference, still queued or running, has its
+  // parameter in [begin, end).
+  bool Uses(const void* begin, const void* end) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto inside = [&](PVOID p) { return p >= begin && p < end; };
+    if (running_ && runningUnreferenced_ && inside(runningParameter_)) return true;
+    for (PWORK_QUEUE_ITEM item : items_)
+      if (item->WorkerRoutine != RunIoWorkItem && inside(item->Parameter)) return true;
+    return false;
+  }
 
  private:
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return stop_ || !items_.empty(); });
+      changed_.wait(lock, [&] { return stop_ || (!items_.empty() && !held_); });
       if (items_.empty()) return;
       PWORK_QUEUE_ITEM item = items_.front();
       items_.pop_front();
       running_ = true;
       PWORKER_THREAD_ROUTINE routine = item->WorkerRoutine;
       PVOID parameter = item->Parameter;
+      runningParameter_ = parameter;
+      runningUnreferenced_ = routine != RunIoWorkItem;
       lock.unlock();
+      t_unreferencedWork = runningUnreferenced_;
       routine(parameter);  // the item may be reused from here on
+      t_unreferencedWork = false;
       lock.lock();
       running_ = false;
       changed_.notify_all();
@@ -465,14 +676,78 @@ class WorkQueue {
   std::condition_variable changed_;
   std::deque<PWORK_QUEUE_ITEM> items_;
   bool running_ = false;
+  PVOID runningParameter_ = nullptr;
+  bool runningUnreferenced_ = false;
   bool stop_ = false;
+  bool held_ = false;  // queued items wait
   std::thread worker_;
+
+ public:
+  // Set on the worker thread while it runs an item that holds no device reference.
+  static thread_local bool t_unreferencedWork;
 };
+thread_local bool WorkQueue::t_unreferencedWork = false;
 WorkQueue g_workQueue;
+
+bool WorkRoutineUses(const void* begin, const void* end) { return g_workQueue.Uses(begin, end); }
+
+VOID RunIoWorkItem(PVOID parameter) {
+  auto* item = static_cast<PIO_WORKITEM>(parameter);
+  PDEVICE_OBJECT device = item->device;
+  PIO_WORKITEM_ROUTINE routine = item->routine;
+  PVOID context = item->context;
+  item->queued = false;  // the routine may queue it again, or free it
+  routine(device, context);
+  DereferenceDevice(device);
+}
 }  // namespace
 
 VOID ExQueueWorkItem(PWORK_QUEUE_ITEM item, WORK_QUEUE_TYPE) { g_workQueue.Queue(item); }
 
+PIO_WORKITEM IoAllocateWorkItem(PDEVICE_OBJECT device) {
+  void* block = kernel::PoolAllocate(sizeof(IO_WORKITEM));
+  if (!block) return nullptr;
+  auto* item = new (block) IO_WORKITEM{};
+  item->device = device;
+  return item;
+}
+
+VOID IoFreeWorkItem(PIO_WORKITEM item) {
+  if (item->queued) {
+    kernel::RecordFault("IoFreeWorkItem of a work item still queued");
+    return;
+  }
+  item->~IO_WORKITEM();
+  kernel::PoolFree(item);
+}
+
+VOID IoQueueWorkItem(PIO_WORKITEM item, PIO_WORKITEM_ROUTINE routine, WORK_QUEUE_TYPE,
+                     PVOID context) {
+  if (item->queued.exchange(true)) {
+    kernel::RecordFault("IoQueueWorkItem of a work item already queued");
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_referenceMutex);
+    ++item->device->ReferenceCount;
+  }
+  item->routine = routine;
+  item->context = context;
+  ExInitializeWorkItem(&item->item, RunIoWorkItem, item);
+  g_workQueue.Queue(&item->item);
+}
+
 namespace kernel {
 void DrainWorkQueue() { g_workQueue.Drain(); }
+void HoldWorkQueue(bool held) { g_workQueue.Hold(held); }
+void WaitForHeldDevices(PDRIVER_OBJECT driver) {
+  std::unique_lock<std::mutex> lock(g_referenceMutex);
+  g_deviceReleased.wait(lock, [&] { return HeldDevices(driver) == 0; });
+}
+// A thread that signals from inside a work routine holding no device reference gives the
+// processor to whoever it woke, as a readied waiter of equal priority may take it: whatever that
+// waiter then does to the device happens before the routine has returned.
+void YieldAfterSignal() {
+  if (WorkQueue::t_unreferencedWork) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
 }  // namespace kernel

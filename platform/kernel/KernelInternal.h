@@ -38,6 +38,17 @@ void DropInterfacesOf(PDEVICE_OBJECT physicalDevice);
 // Runs the started I/O timers once; waits for the work queue to empty.
 void TickIoTimers();
 void DrainWorkQueue();
+void HoldWorkQueue(bool held);
+// Returns once every device of the driver that was deleted while a reference held it (a queued or
+// running I/O work item) has been let go: only then may the driver's code be unloaded.
+void WaitForHeldDevices(PDRIVER_OBJECT driver);
+
+// Called after an event is signalled: a work routine without a device reference then yields to
+// the thread it woke (see Io.cpp). Declared where the signal is made, it acts at scope exit.
+void YieldAfterSignal();
+struct YieldAfterSignalScope {
+  ~YieldAfterSignalScope() { YieldAfterSignal(); }
+};
 
 }  // namespace kernel
 

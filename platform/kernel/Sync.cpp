@@ -101,6 +101,7 @@ VOID KeInitializeEvent(PRKEVENT event, EVENT_TYPE type, BOOLEAN state) {
   event->Header.WaiterCount = 0;
 }
 LONG KeSetEvent(PRKEVENT event, KPRIORITY, BOOLEAN) {
+  kernel::YieldAfterSignalScope yield;  // after the lock below is released
   std::lock_guard<std::mutex> lock(g_dispatcher);
   LONG previous = event->Header.SignalState;
   event->Header.SignalState = 1;
@@ -153,7 +154,19 @@ NTSTATUS KeDelayExecutionThread(KPROCESSOR_MODE, BOOLEAN, PLARGE_INTEGER interva
   return STATUS_SUCCESS;
 }
 
+namespace {
+std::atomic<unsigned long long> g_stalled{0};  // microseconds asked of KeStallExecutionProcessor
+thread_local unsigned long long t_stalled = 0;
+}  // namespace
+
+namespace kernel::bench {
+unsigned long long StalledMicroseconds() { return t_stalled; }
+unsigned long long AllStalledMicroseconds() { return g_stalled.load(); }
+}  // namespace kernel::bench
+
 VOID KeStallExecutionProcessor(ULONG microseconds) {
+  t_stalled += microseconds;
+  g_stalled += microseconds;
   auto end = Clock::now() + std::chrono::microseconds(microseconds) / g_timeDivisor.load();
   while (Clock::now() < end) {
   }

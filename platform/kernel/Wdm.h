@@ -368,22 +368,22 @@ struct KDPC {
   PIO_DPC_ROUTINE DeviceRoutine;  // set by IoInitializeDpcRequest
 };
 
+// The device queue and its entries are the kernel's own: their list, busy state and the lock
+// that guards them are reached only through the calls below, never by a driver directly.
 struct KDEVICE_QUEUE_ENTRY {
-  LIST_ENTRY DeviceListEntry;
-  ULONG SortKey;
-  BOOLEAN Inserted;
+  ULONG_PTR Reserved[4];
 };
 using PKDEVICE_QUEUE_ENTRY = KDEVICE_QUEUE_ENTRY*;
 
-// The device queue; its list and Busy are guarded by Lock.
 struct KDEVICE_QUEUE {
-  LIST_ENTRY DeviceListHead;
-  KSPIN_LOCK Lock;
-  BOOLEAN Busy;
+  ULONG_PTR Reserved[4];
 };
 using PKDEVICE_QUEUE = KDEVICE_QUEUE*;
 
+VOID KeInitializeDeviceQueue(PKDEVICE_QUEUE queue);
+// Takes the entry out of the queue: true when it was queued (it is then the caller's).
 BOOLEAN KeRemoveEntryDeviceQueue(PKDEVICE_QUEUE queue, PKDEVICE_QUEUE_ENTRY entry);
+// The oldest entry, or null (the queue is then no longer busy).
 PKDEVICE_QUEUE_ENTRY KeRemoveDeviceQueue(PKDEVICE_QUEUE queue);
 
 struct IO_STATUS_BLOCK {
@@ -455,6 +455,8 @@ struct DRIVER_OBJECT {
 #define DO_DEVICE_INITIALIZING 0x00000080
 #define DO_POWER_PAGABLE 0x00002000
 
+struct DEVOBJ_EXTENSION;  // the kernel's own per-device state (start-I/O, references)
+
 struct DEVICE_OBJECT {
   CSHORT Type;
   USHORT Size;
@@ -473,6 +475,7 @@ struct DEVICE_OBJECT {
   KDPC Dpc;
   PDEVICE_OBJECT LowerDevice;  // the device this one is attached to
   PVOID BenchNode;             // the bench's record of a device it created (a bus device)
+  DEVOBJ_EXTENSION* DeviceObjectExtension;
 };
 
 // ---- requests ----------------------------------------------------------------------------------
@@ -628,6 +631,10 @@ BOOLEAN IoCancelIrp(PIRP irp);
 
 VOID IoStartPacket(PDEVICE_OBJECT device, PIRP irp, PULONG key, PDRIVER_CANCEL cancelFunction);
 VOID IoStartNextPacket(PDEVICE_OBJECT device, BOOLEAN cancelable);
+// deferredStartIo: IoStartNextPacket called while the device's start-I/O routine runs returns at
+// once, and the next request starts when that routine has returned, so that start-I/O never
+// nests. nonCancelable: a request taken from the queue can no longer be cancelled.
+VOID IoSetStartIoAttributes(PDEVICE_OBJECT device, BOOLEAN deferredStartIo, BOOLEAN nonCancelable);
 
 VOID PoStartNextPowerIrp(PIRP irp);
 NTSTATUS PoCallDriver(PDEVICE_OBJECT device, PIRP irp);
@@ -669,6 +676,16 @@ inline VOID ExInitializeWorkItem(PWORK_QUEUE_ITEM item, PWORKER_THREAD_ROUTINE r
   item->List.Flink = nullptr;
 }
 VOID ExQueueWorkItem(PWORK_QUEUE_ITEM item, WORK_QUEUE_TYPE queueType);
+
+// A work item bound to a device: while it is queued or its routine runs, it holds a reference on
+// the device object, so that the device is not deleted (nor its driver unloaded) under it.
+using PIO_WORKITEM = IO_WORKITEM*;
+using PIO_WORKITEM_ROUTINE = VOID (*)(PDEVICE_OBJECT, PVOID);
+// Null when the pool is exhausted.
+PIO_WORKITEM IoAllocateWorkItem(PDEVICE_OBJECT device);
+VOID IoFreeWorkItem(PIO_WORKITEM item);
+VOID IoQueueWorkItem(PIO_WORKITEM item, PIO_WORKITEM_ROUTINE routine, WORK_QUEUE_TYPE queueType,
+                     PVOID context);
 
 // ---- interrupts --------------------------------------------------------------------------------
 
