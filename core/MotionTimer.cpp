@@ -75,6 +75,18 @@ void Advance(std::atomic<bool>& flag, int (*runner)()) {
 
 int RunPanelHome() { return RunPanelHomeTick(g_PanelHomeStep); }
 
+void ShowTooManyCardsMsg(int reported) {
+  const char* format = nullptr;
+  switch (g_nLangVer) {
+    case 0: format = "The card library reports %d cards: only the first %d are used!"; break;
+    case 1: format = "卡库报告 %d 张卡：只使用前 %d 张!"; break;
+    default: return;
+  }
+  char text[128];
+  std::snprintf(text, sizeof text, format, reported, kMaxCards);
+  MessageBox(nullptr, text, nullptr, MB_OK);
+}
+
 }  // namespace
 
 void CALLBACK MotionTimerProc(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
@@ -110,7 +122,13 @@ int InitCard() {
   const int axes = g_CardDispatcher.auto_set();
   if (axes <= 0) ShowErrorMsg(kErrNoCard);
   g_nAxisCount = axes;
-  const int cards = g_CardDispatcher.init_board();
+  int cards = g_CardDispatcher.init_board();
+  if (cards > kMaxCards) {
+    // The program serves four cards: the axes past them are never driven nor watched.
+    ShowTooManyCardsMsg(cards);
+    cards = kMaxCards;
+    g_nAxisCount = std::min(axes, kMaxCards * 4);
+  }
   if (cards <= 0) {
     ShowErrorMsg(kErrInitializing);
   } else {
@@ -122,7 +140,7 @@ int InitCard() {
     }
     if (format != nullptr) {
       char text[128];
-      std::snprintf(text, sizeof text, format, cards, axes);
+      std::snprintf(text, sizeof text, format, cards, g_nAxisCount.load());
       MessageBox(nullptr, text, nullptr, MB_OK);
     }
   }
