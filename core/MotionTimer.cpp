@@ -7,6 +7,7 @@
 #include "core/CardDispatcher.h"
 #include "core/Homing.h"
 #include "core/Messages.h"
+#include "core/MotionGate.h"
 #include "core/MotionState.h"
 #include "core/PositionCheck.h"
 #include "core/Runners.h"
@@ -73,6 +74,19 @@ void Advance(std::atomic<bool>& flag, int (*runner)()) {
   if (flag && runner() == 1) flag = false;
 }
 
+// Every runner, the hold and the program's counters back to their start: a start or stop came
+// since the last tick, so whatever they were doing belongs to a run that is over.
+void ResetRunners() {
+  g_nProgState = g_nLineStepState = g_nInterStepState = g_nArcStepState = 0;
+  g_nPanelHomeState = 0;
+  g_nCurStep = 0;
+  g_nLoopsDone = 0;
+  g_nSettleTicks = g_nFixRetries = 0;
+  g_nHoldTicks1 = g_nHoldTicks2 = 0;
+  ResetHomeSearch(4);
+  ForgetPostedProgramRow();
+}
+
 int RunPanelHome() { return RunPanelHomeTick(g_PanelHomeStep); }
 
 void ShowTooManyCardsMsg(int reported) {
@@ -90,26 +104,33 @@ void ShowTooManyCardsMsg(int reported) {
 }  // namespace
 
 void CALLBACK MotionTimerProc(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+  const CTickBoxDeferral boxesAfterTheLock;  // goes last: its boxes are shown unlocked
   for (int k = 0; k < 4; ++k) {
     g_HoldStep1.iAxes[k] = k + 1;
     g_HoldStep2.iAxes[k] = k + 5;
   }
 
-  if (!g_bProgramRun) {
-    HoldPosition();
-    g_nCurStep = 0;
-    g_nLoopsDone = 0;
-    g_nProgState = 0;
-    ForgetPostedProgramRow();
-  }
+  {
+    const CMotionTickLock lock;
+    if (lock.EpochMoved()) ResetRunners();
+    if (!g_bProgramRun) {
+      HoldPosition();
+      g_nCurStep = 0;
+      g_nLoopsDone = 0;
+      g_nProgState = 0;
+      ForgetPostedProgramRow();
+    }
 
-  if (!g_bInterStepRun) g_nInterStepState = 0;
-  if (!g_bLineStepRun) g_nLineStepState = 0;
-  if (!g_bArcStepRun) g_nArcStepState = 0;
-  if (!g_bPanelHomeRun) g_nPanelHomeState = 0;
+    if (!g_bInterStepRun) g_nInterStepState = 0;
+    if (!g_bLineStepRun) g_nLineStepState = 0;
+    if (!g_bArcStepRun) g_nArcStepState = 0;
+    if (!g_bPanelHomeRun) g_nPanelHomeState = 0;
+  }
 
   PollAxes();
 
+  const CMotionTickLock lock;
+  if (lock.EpochMoved()) ResetRunners();
   Advance(g_bProgramRun, RunProgramTick);
   Advance(g_bLineStepRun, RunLineStepTick);
   Advance(g_bInterStepRun, RunInterStepTick);

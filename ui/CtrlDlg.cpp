@@ -6,6 +6,7 @@
 
 #include "core/CardDispatcher.h"
 #include "core/Messages.h"
+#include "core/MotionGate.h"
 #include "core/MotionState.h"
 #include "core/MotionTimer.h"
 #include "core/PositionCheck.h"
@@ -251,45 +252,45 @@ void CCtrlDlg::OnStart() {
     ShowErrorMsg(kErrMotionRunning);
     return;
   }
-  g_nMotionKind = MOTION_MOVING;
-  for (int a = 1, n = PresentAxes(); a <= n; ++a) {
-    int count = 0;
-    g_CardDispatcher.get_encoder(a, &count);
-    g_EncZero[a] = count;
-  }
-  for (int a = 1; a <= 16; ++a) g_CmdPos[a] = 0;
-
+  // The page's values first (they may be refused with a box); then, under the motion lock, the
+  // run's state is made whole before its flag is set.
+  std::atomic<bool>* flag = nullptr;
+  int kind = MOTION_MOVING;
   switch (g_nActivePage) {
-    case ACTIVE_PAGE_PROGRAM: {
-      double x = 0, y = 0;
-      g_CardDispatcher.get_abs_pos(1, &x);
-      g_CardDispatcher.get_abs_pos(2, &y);
-      g_dbPlotOriginX = x;
-      g_dbPlotOriginY = y;
-      double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-      GetProgramExtents(xMin, xMax, yMin, yMax);
-      ResetPathPlot(xMin, xMax, yMin, yMax);
+    case ACTIVE_PAGE_PROGRAM:
       if (g_pStatusBar) {
         // A loop count the page refuses has shown its box: nothing starts.
         if (!g_pStatusBar->SaveControls()) return;
         g_nLoopCount = g_pStatusBar->m_nLoopCount;
       }
-      g_bProgramRun = true;
+      flag = &g_bProgramRun;
       break;
-    }
     case ACTIVE_PAGE_PTOP:
-      if (g_pPtoPPage && g_pPtoPPage->SaveControls() && BuildPtoPStep()) g_bLineStepRun = true;
+      if (g_pPtoPPage && g_pPtoPPage->SaveControls() && BuildPtoPStep()) flag = &g_bLineStepRun;
       break;
     case ACTIVE_PAGE_LINE:
-      if (g_pInterPage && g_pInterPage->SaveControls() && BuildInterStep()) g_bInterStepRun = true;
+      if (g_pInterPage && g_pInterPage->SaveControls() && BuildInterStep()) flag = &g_bInterStepRun;
       break;
     case ACTIVE_PAGE_ARC:
-      g_nMotionKind = MOTION_STOPPED;
-      if (g_pArcPage && g_pArcPage->SaveControls() && BuildArcStep()) g_bArcStepRun = true;
+      kind = MOTION_STOPPED;
+      if (g_pArcPage && g_pArcPage->SaveControls() && BuildArcStep()) flag = &g_bArcStepRun;
       break;
     default:
       break;
   }
+  const bool program = flag == &g_bProgramRun;
+  BeginMotion(flag, [kind, program] {
+    LatchRunStart(kind);
+    if (!program) return;
+    double x = 0, y = 0;
+    g_CardDispatcher.get_abs_pos(1, &x);
+    g_CardDispatcher.get_abs_pos(2, &y);
+    g_dbPlotOriginX = x;
+    g_dbPlotOriginY = y;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    GetProgramExtents(xMin, xMax, yMin, yMax);
+    ResetPathPlot(xMin, xMax, yMin, yMax);
+  });
 }
 
 int CCtrlDlg::BuildPtoPStep() {
@@ -374,8 +375,7 @@ void CCtrlDlg::Jog(int k, int direction) {
     ShowErrorMsg(kErrMotionRunning);
     return;
   }
-  g_nMotionKind = MOTION_JOG;
-  g_bJogRun = true;
+  BeginMotion(&g_bJogRun, [] { g_nMotionKind = MOTION_JOG; });
   JogAxis(AxisOf(k), direction);
 }
 
@@ -413,18 +413,20 @@ void CCtrlDlg::HomeAxes(int firstK, int count) {
     ShowErrorMsg(kErrMotionRunning);
     return;
   }
-  g_PanelHomeStep = ProgramStep{};
-  g_PanelHomeStep.iCodeType = count == 4 ? kHomeAllCode : kHomeOneCode;
+  ProgramStep step{};
+  step.iCodeType = count == 4 ? kHomeAllCode : kHomeOneCode;
   for (int i = 0; i < count; ++i) {
     const int axis = AxisOf(firstK + i);
-    g_PanelHomeStep.iAxes[i] = axis;
-    g_PanelHomeStep.dbDis[i] = g_nDir[axis - 1];
-    g_PanelHomeStep.dbLowSpd[i] = g_dbLowSpd[axis - 1];
-    g_PanelHomeStep.dbHighSpd[i] = g_dbHighSpd[axis - 1];
-    g_PanelHomeStep.dbAccSpd[i] = g_dbAccSpd[axis - 1];
+    step.iAxes[i] = axis;
+    step.dbDis[i] = g_nDir[axis - 1];
+    step.dbLowSpd[i] = g_dbLowSpd[axis - 1];
+    step.dbHighSpd[i] = g_dbHighSpd[axis - 1];
+    step.dbAccSpd[i] = g_dbAccSpd[axis - 1];
   }
-  g_nMotionKind = MOTION_HOMING;
-  g_bPanelHomeRun = true;
+  BeginMotion(&g_bPanelHomeRun, [&step] {
+    g_PanelHomeStep = step;
+    g_nMotionKind = MOTION_HOMING;
+  });
 }
 
 void CCtrlDlg::OnHomeAll() { HomeAxes(1, 4); }
@@ -434,19 +436,13 @@ void CCtrlDlg::OnZAxisHome() { HomeAxes(3, 1); }
 void CCtrlDlg::OnTAxisHome() { HomeAxes(4, 1); }
 
 void CCtrlDlg::OnDStop() {
-  g_bJogRun = g_bPanelHomeRun = g_bLineStepRun = g_bInterStepRun = g_bArcStepRun = g_bProgramRun = false;
+  StopAllAxes(true);
   g_TrackSegments.RemoveAll();
-  g_nMotionKind = MOTION_DECEL_STOPPED;
-  g_CardDispatcher.decel_stop_list();
-  for (int a = 1, n = PresentAxes(); a <= n; ++a) g_CardDispatcher.decel_stop(a);
 }
 
 void CCtrlDlg::OnSStop() {
-  g_bJogRun = g_bPanelHomeRun = g_bLineStepRun = g_bInterStepRun = g_bArcStepRun = g_bProgramRun = false;
+  StopAllAxes(false);
   g_TrackSegments.RemoveAll();
-  g_nMotionKind = MOTION_STOPPED;
-  g_CardDispatcher.sudden_stop_list();
-  for (int a = 1, n = PresentAxes(); a <= n; ++a) g_CardDispatcher.sudden_stop(a);
 }
 
 void CCtrlDlg::OnSelchangeCardNo() {
@@ -478,11 +474,13 @@ void CCtrlDlg::OnClear() {
     const char* text = lang == 0 ? "Are you sure to clear the data?" : "您确定数据清零?";
     if (MessageBox(m_hWnd, text, nullptr, MB_OKCANCEL) == IDCANCEL) return;
   }
-  g_nMotionKind = MOTION_CLEARED;
+  // A stop too: the position hold ends before the positions it holds are zeroed.
+  StopMotion(MOTION_CLEARED, [] {
+    for (int a = 1, n = PresentAxes(); a <= n; ++a) {
+      g_CardDispatcher.sudden_stop(a);
+      g_CardDispatcher.reset_pos(a);
+      g_CardDispatcher.reset_enc_pos(a);
+    }
+  });
   if (g_pStatusBar) g_pStatusBar->Invalidate();
-  for (int a = 1, n = PresentAxes(); a <= n; ++a) {
-    g_CardDispatcher.sudden_stop(a);
-    g_CardDispatcher.reset_pos(a);
-    g_CardDispatcher.reset_enc_pos(a);
-  }
 }
