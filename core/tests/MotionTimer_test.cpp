@@ -99,6 +99,9 @@ TEST_F(TickTest, RunnersGoInTheirOrderEachTick) {
   g_LineStep = Move1(2, 100);
   g_InterStep = Move(CODE_FAST_LINE2, {3, 4, 1, 2}, {100, 100, 0, 0});
   g_PanelHomeStep = ProgramStep{CODE_HOME1, {5, 6, 7, 8}, 0, {1}, {}, {}, {}};
+  g_dbLowSpd[4] = 5;  // the home speeds of axis 5, um/s
+  g_dbHighSpd[4] = 20;
+  g_dbAccSpd[4] = 200;
   for (auto* flag : {&g_bProgramRun, &g_bLineStepRun, &g_bInterStepRun, &g_bPanelHomeRun})
     *flag = true;
   MotionTimerProc(0, 0, 0, 0, 0);
