@@ -110,3 +110,14 @@ bool StepMayStart(const ProgramStep& step) {
   ShowStepRefusal(refusal);
   return !refusal;
 }
+
+bool ProgramMayStart() {
+  for (int i = 0; i < g_ProgramList.GetSize(); ++i) {
+    const StepRefusal refusal = RefuseStep(g_ProgramList[i]);
+    if (refusal) {
+      ShowStepRefusal(refusal);
+      return false;
+    }
+  }
+  return true;
+}

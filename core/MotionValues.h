@@ -38,3 +38,6 @@ StepRefusal RefuseStep(const ProgramStep& step);
 void ShowStepRefusal(const StepRefusal& refusal);
 // RefuseStep, and its box when it refuses; true when the step may start.
 bool StepMayStart(const ProgramStep& step);
+// Every step of g_ProgramList judged before the program starts: the first refusal's box, and
+// false. GUI thread, while no program runs.
+bool ProgramMayStart();

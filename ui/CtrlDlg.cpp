@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/MotionGate.h"
 #include "core/MotionState.h"
+#include "core/MotionValues.h"
 #include "core/MotionTimer.h"
 #include "core/PositionCheck.h"
 #include "core/ProgramStep.h"
@@ -46,6 +47,18 @@ constexpr int kHomeIds[4] = {IDC_X_HOME, IDC_Y_HOME, IDC_Z_HOME, IDC_T_HOME};
 // Home step codes: four axes, one axis.
 constexpr std::int32_t kHomeAllCode = 0x8044200;
 constexpr std::int32_t kHomeOneCode = 0x2014200;
+
+// The jog of axis (1-8) as a step: a fast move by the jog step in direction, at the jog speeds.
+ProgramStep JogStep(int axis, int direction) {
+  ProgramStep step{};
+  step.iCodeType = MakeCodeType(1, CODE_FAST);
+  step.iAxes[0] = axis;
+  step.dbDis[0] = direction * g_dbPMoveSetStep[axis - 1];
+  step.dbLowSpd[0] = g_dbPMoveSetLowSpd[axis - 1];
+  step.dbHighSpd[0] = g_dbPMoveSetHighSpd[axis - 1];
+  step.dbAccSpd[0] = g_dbPMoveSetAccSpd[axis - 1];
+  return step;
+}
 // Arc step codes: constant speed, fast.
 constexpr std::int32_t kArcConstantCode = 73;
 constexpr std::int32_t kArcFastCode = 74;
@@ -263,6 +276,8 @@ void CCtrlDlg::OnStart() {
         if (!g_pStatusBar->SaveControls()) return;
         g_nLoopCount = g_pStatusBar->m_nLoopCount;
       }
+      // A step whose values cannot become motion stops the program before it starts.
+      if (!ProgramMayStart()) return;
       flag = &g_bProgramRun;
       break;
     case ACTIVE_PAGE_PTOP:
@@ -311,14 +326,18 @@ int CCtrlDlg::BuildPtoPStep() {
       return 0;
     }
   }
-  g_LineStep.iCodeType = MakeCodeType(n, (fast ? CODE_FAST : 0) | (page.m_nMotionMode == 1 ? CODE_CONTINUOUS : 0));
+  ProgramStep step = g_LineStep;
+  step.iCodeType = MakeCodeType(n, (fast ? CODE_FAST : 0) | (page.m_nMotionMode == 1 ? CODE_CONTINUOUS : 0));
   for (int i = 0; i < 4; ++i) {
-    g_LineStep.iAxes[i] = axes[i];
-    g_LineStep.dbDis[i] = page.m_dbDis[i];
-    g_LineStep.dbLowSpd[i] = page.m_dbLowSpd[i];
-    g_LineStep.dbHighSpd[i] = page.m_dbHighSpd[i];
-    g_LineStep.dbAccSpd[i] = page.m_dbAccSpd[i];
+    step.iAxes[i] = axes[i];
+    step.dbDis[i] = page.m_dbDis[i];
+    step.dbLowSpd[i] = page.m_dbLowSpd[i];
+    step.dbHighSpd[i] = page.m_dbHighSpd[i];
+    step.dbAccSpd[i] = page.m_dbAccSpd[i];
   }
+  // Values that cannot become motion are refused with a box, and nothing is stored.
+  if (!StepMayStart(step)) return 0;
+  g_LineStep = step;
   SaveSysParam();
   return 1;
 }
@@ -334,15 +353,17 @@ int CCtrlDlg::BuildInterStep() {
     ShowErrorMsg(kErrSameAxis);
     return 0;
   }
-  g_InterStep = ProgramStep{};
-  g_InterStep.iCodeType = MakeCodeType(n, CODE_LINEAR | (page.m_nSpeedMode == 1 ? CODE_FAST : 0));
+  ProgramStep step{};
+  step.iCodeType = MakeCodeType(n, CODE_LINEAR | (page.m_nSpeedMode == 1 ? CODE_FAST : 0));
   for (int i = 0; i < 4; ++i) {
-    g_InterStep.iAxes[i] = axes[i];
-    g_InterStep.dbDis[i] = page.m_dbDis[i];
+    step.iAxes[i] = axes[i];
+    step.dbDis[i] = page.m_dbDis[i];
   }
-  g_InterStep.dbLowSpd[0] = page.m_dbLowSpd;
-  g_InterStep.dbHighSpd[0] = page.m_dbHighSpd;
-  g_InterStep.dbAccSpd[0] = page.m_dbAccSpd;
+  step.dbLowSpd[0] = page.m_dbLowSpd;
+  step.dbHighSpd[0] = page.m_dbHighSpd;
+  step.dbAccSpd[0] = page.m_dbAccSpd;
+  if (!StepMayStart(step)) return 0;
+  g_InterStep = step;
   SaveSysParam();
   return 1;
 }
@@ -354,17 +375,19 @@ int CCtrlDlg::BuildArcStep() {
     ShowErrorMsg(kErrSameAxis);
     return 0;
   }
-  g_ArcStep = ProgramStep{};
-  g_ArcStep.iCodeType = page.m_nSpeedMode == 1 ? kArcFastCode : kArcConstantCode;
-  g_ArcStep.iAxes[0] = page.m_nAxis1 + 1;
-  g_ArcStep.iAxes[1] = page.m_nAxis2 + 1;
-  g_ArcStep.dbDis[0] = page.m_dbCenter1;
-  g_ArcStep.dbDis[1] = page.m_dbCenter2;
-  g_ArcStep.dbDis[2] = page.m_dbAngle;
-  g_ArcStep.dbDis[3] = page.m_dbEllipse;
-  g_ArcStep.dbLowSpd[0] = page.m_dbLowSpd;
-  g_ArcStep.dbHighSpd[0] = page.m_dbHighSpd;
-  g_ArcStep.dbAccSpd[0] = page.m_dbAccSpd;
+  ProgramStep step{};
+  step.iCodeType = page.m_nSpeedMode == 1 ? kArcFastCode : kArcConstantCode;
+  step.iAxes[0] = page.m_nAxis1 + 1;
+  step.iAxes[1] = page.m_nAxis2 + 1;
+  step.dbDis[0] = page.m_dbCenter1;
+  step.dbDis[1] = page.m_dbCenter2;
+  step.dbDis[2] = page.m_dbAngle;
+  step.dbDis[3] = page.m_dbEllipse;
+  step.dbLowSpd[0] = page.m_dbLowSpd;
+  step.dbHighSpd[0] = page.m_dbHighSpd;
+  step.dbAccSpd[0] = page.m_dbAccSpd;
+  if (!StepMayStart(step)) return 0;
+  g_ArcStep = step;
   SaveSysParam();
   return 1;
 }
@@ -375,12 +398,20 @@ void CCtrlDlg::Jog(int k, int direction) {
     ShowErrorMsg(kErrMotionRunning);
     return;
   }
+  const int axis = AxisOf(k);
+  // The jog's own step: a fast move by the jog settings, refused with a box when its values
+  // cannot become motion.
+  if (IsAxisNo(axis) && !StepMayStart(JogStep(axis, direction))) return;
   BeginMotion(&g_bJogRun, [] { g_nMotionKind = MOTION_JOG; });
-  JogAxis(AxisOf(k), direction);
+  JogAxis(axis, direction);
 }
 
 void CCtrlDlg::JogAxis(int axis, int direction) {
   if (axis < 1 || axis > kParamAxes) {
+    g_bJogRun = false;
+    return;
+  }
+  if (IsAxisNo(axis) && RefuseStep(JogStep(axis, direction))) {
     g_bJogRun = false;
     return;
   }
@@ -423,6 +454,7 @@ void CCtrlDlg::HomeAxes(int firstK, int count) {
     step.dbHighSpd[i] = g_dbHighSpd[axis - 1];
     step.dbAccSpd[i] = g_dbAccSpd[axis - 1];
   }
+  if (!StepMayStart(step)) return;
   BeginMotion(&g_bPanelHomeRun, [&step] {
     g_PanelHomeStep = step;
     g_nMotionKind = MOTION_HOMING;

@@ -460,6 +460,9 @@ TEST_F(CtrlDlgTest, SecondCardMovesAxesFiveToEightAndRenamesTheButtons) {
   EXPECT_NE(log.find("set_profile(5,1000"), std::string::npos) << log;
   EXPECT_NE(log.find("fast_pmove(5,-20"), std::string::npos) << log;
 
+  g_dbLowSpd[5] = 5;  // the home speeds of axis 6, mm/s
+  g_dbHighSpd[5] = 10;
+  g_dbAccSpd[5] = 100;
   Click(IDC_Y_HOME);
   EXPECT_EQ(g_PanelHomeStep.iAxes[0], 6);
 
