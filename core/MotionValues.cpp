@@ -91,6 +91,22 @@ void ShowStepRefusal(const StepRefusal& refusal) {
     case StepRefusal::kDistance: ShowErrorMsg(kErrMotionOutside); return;
     case StepRefusal::kAxisSetting: break;
   }
+  ShowAxisSettingMsg(refusal.axis);
+}
+
+bool EquipmentCanMove(int equip, double lead, double motorPulse, double ratio) {
+  if (!(motorPulse > 0 && ratio > 0)) return false;
+  double eq;
+  if (equip == 0) {
+    if (!(lead > 0)) return false;
+    eq = lead / motorPulse / ratio;
+  } else {
+    eq = 360 / motorPulse / ratio;
+  }
+  return std::isfinite(eq) && eq > 0;
+}
+
+void ShowAxisSettingMsg(int axis) {
   const char* format = nullptr;
   switch (g_nLangVer) {
     case 0:
@@ -101,7 +117,7 @@ void ShowStepRefusal(const StepRefusal& refusal) {
     default: return;
   }
   char text[192];
-  std::snprintf(text, sizeof text, format, refusal.axis);
+  std::snprintf(text, sizeof text, format, axis);
   MotionMessageBox(text, MB_OK);
 }
 

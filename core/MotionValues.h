@@ -36,6 +36,11 @@ StepRefusal RefuseStep(const ProgramStep& step);
 // GUI thread): kAxisSetting "Error:The equipment setting of axis %d is wrong: ...", kSpeed
 // message 1, kDistance message 12.
 void ShowStepRefusal(const StepRefusal& refusal);
+// Whether a lead, motor pulse count and ratio give axis a pulse equivalent that is a positive
+// finite number: pulses and ratio above 0, and on a linear stage (equip 0) the lead too.
+bool EquipmentCanMove(int equip, double lead, double motorPulse, double ratio);
+// The box of an axis whose equipment setting gives it no pulse equivalent (kAxisSetting).
+void ShowAxisSettingMsg(int axis);
 // RefuseStep, and its box when it refuses; true when the step may start.
 bool StepMayStart(const ProgramStep& step);
 // Every step of g_ProgramList judged before the program starts: the first refusal's box, and

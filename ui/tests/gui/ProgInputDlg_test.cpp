@@ -351,7 +351,7 @@ TEST_F(ProgramEditorTest, TheEntriesRefuseWhileAProgramRunsAndModifyRefusesAnEmp
   g_bProgramRun = false;
 }
 
-TEST_F(ProgramEditorTest, LinearStepsSkipTheSpeedCheckAndLoopWithOppositeDistances) {
+TEST_F(ProgramEditorTest, LinearStepsCheckThePathSpeedAndLoopWithOppositeDistances) {
   CProgInputDlg dialog;
   Run(dialog, kProgInputAdd, [](CProgInputDlg& d) {
     CProgLineDlg& page = d.m_ProgLineDlg;
@@ -361,8 +361,10 @@ TEST_F(ProgramEditorTest, LinearStepsSkipTheSpeedCheckAndLoopWithOppositeDistanc
     EXPECT_FALSE(Enabled(page, kLineAxisCombo[2]));
     Type(page, kLineDistance[0], "3");
     Type(page, kLineDistance[1], "-4");
-    Type(page, IDC_LINE_HIGH_SPEED, "5000000");  // beyond the pulse limit: not checked here
+    Type(page, IDC_LINE_HIGH_SPEED, "5000000");  // beyond the pulse limit: refused
     Type(page, IDC_PROG_LOOP, "1");
+    Click(page, IDC_PROG_STORE);
+    Type(page, IDC_LINE_HIGH_SPEED, "50000");
     Click(page, IDC_PROG_STORE);
 
     ChooseCommand(d, 9);  // constant three-axis linear
@@ -375,13 +377,14 @@ TEST_F(ProgramEditorTest, LinearStepsSkipTheSpeedCheckAndLoopWithOppositeDistanc
     Click(page, IDC_PROG_STORE);
   });
   ASSERT_EQ(g_ProgramList.GetSize(), 4);
-  EXPECT_EQ(g_ProgramList[0].dbHighSpd[0], 5000000);
-  EXPECT_EQ(g_ProgramLines.GetText(0), "G01 X3.00 Y-4.00 F5000000.00 M0.00");
-  EXPECT_EQ(g_ProgramLines.GetText(1), "G01 X-3.00 Y4.00 F5000000.00 M0.00");
+  EXPECT_EQ(g_ProgramList[0].dbHighSpd[0], 50000);
+  EXPECT_EQ(g_ProgramLines.GetText(0), "G01 X3.00 Y-4.00 F50000.00 M0.00");
+  EXPECT_EQ(g_ProgramLines.GetText(1), "G01 X-3.00 Y4.00 F50000.00 M0.00");
   EXPECT_EQ(g_ProgramLines.GetText(2), "G01 X3.00 Y-4.00 Z10.00 F12.00 M2.00");
   EXPECT_EQ(g_ProgramLines.GetText(3), "G01 X-3.00 Y4.00 Z-10.00 F12.00 M2.00");
   EXPECT_EQ(g_ProgramList[2].iCodeType, CODE_CON_LINE3);
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{ErrorMsgText(kErrSameAxis, 0)});
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{ErrorMsgText(kErrSpeedOutside, 0),
+                                                     ErrorMsgText(kErrSameAxis, 0)}));
 }
 
 TEST_F(ProgramEditorTest, AHomeStepTakesTheHomingSetUpAsItStandsAndInsertNeedsASelection) {
