@@ -87,7 +87,8 @@ void CAxisGroupSetDlg::OnSave() {
   if (!UpdateData(TRUE)) return;  // the exchange has shown what is wrong
   if (ConfirmSave() != IDOK) return;
   for (int k = 0; k < 4; ++k) {
-    if (ExceedsPulseLimit(AxisIndex(m_nCard, k) + 1, m_values[static_cast<size_t>(m_nMaxSpeedRow) * 4 + k])) {
+    const int a = AxisIndex(m_nCard, k) + 1;
+    if (AxisCanMove(a) && ExceedsPulseLimit(a, m_values[static_cast<size_t>(m_nMaxSpeedRow) * 4 + k])) {
       ShowErrorMsg(kErrSpeedOutside);
       return;
     }

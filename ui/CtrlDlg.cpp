@@ -321,7 +321,8 @@ int CCtrlDlg::BuildPtoPStep() {
     return 0;
   }
   for (int i = 0; i < n; ++i) {
-    if (ExceedsPulseLimit(axes[i], fast ? page.m_dbHighSpd[i] : page.m_dbLowSpd[i])) {
+    // An axis without a pulse equivalent is told of below, by its equipment setting.
+    if (AxisCanMove(axes[i]) && ExceedsPulseLimit(axes[i], fast ? page.m_dbHighSpd[i] : page.m_dbLowSpd[i])) {
       ShowErrorMsg(kErrSpeedOutside);
       return 0;
     }

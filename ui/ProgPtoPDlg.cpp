@@ -100,7 +100,8 @@ void CProgPtoPDlg::OnStore() {
   const bool fast = (code & CODE_FAST) != 0;
 
   for (int k = 0; k < n; ++k) {
-    if (ExceedsPulseLimit(axes[k], fast ? m_dbHighSpd[k] : m_dbLowSpd[k])) {
+    // An axis without a pulse equivalent is told of below, by its equipment setting.
+    if (AxisCanMove(axes[k]) && ExceedsPulseLimit(axes[k], fast ? m_dbHighSpd[k] : m_dbLowSpd[k])) {
       ShowErrorMsg(kErrSpeedOutside);
       return;
     }
