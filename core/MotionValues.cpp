@@ -32,6 +32,8 @@ bool AxisCanMove(int a) {
   return std::isfinite(eq) && eq > 0;
 }
 
+bool PulsesKnown(int a) { return IsAxisNo(a) && std::isfinite(AxisToPulse(a, 1.0)); }
+
 bool DistanceFits(double pulses) {
   return std::isfinite(pulses) && std::fabs(pulses) <= kMaxPulseDistance;
 }

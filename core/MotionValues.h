@@ -13,6 +13,9 @@ constexpr double kMaxPulseDistance = 2147483647.0;
 
 // Axis a (1-8) has a pulse equivalent that is a positive finite number.
 bool AxisCanMove(int a);
+// Axis a's values in its own unit can be converted to pulses: its unit needs no pulse
+// equivalent (pulses) or it has one (AxisCanMove).
+bool PulsesKnown(int a);
 // A distance in pulses that a card call takes: finite, within +-kMaxPulseDistance.
 bool DistanceFits(double pulses);
 // A speed in pulses/s that a card call takes: finite, above 0 and below the pulse limit.

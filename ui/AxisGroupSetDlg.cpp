@@ -88,7 +88,7 @@ void CAxisGroupSetDlg::OnSave() {
   if (ConfirmSave() != IDOK) return;
   for (int k = 0; k < 4; ++k) {
     const int a = AxisIndex(m_nCard, k) + 1;
-    if (AxisCanMove(a) && ExceedsPulseLimit(a, m_values[static_cast<size_t>(m_nMaxSpeedRow) * 4 + k])) {
+    if (PulsesKnown(a) && ExceedsPulseLimit(a, m_values[static_cast<size_t>(m_nMaxSpeedRow) * 4 + k])) {
       ShowErrorMsg(kErrSpeedOutside);
       return;
     }
@@ -108,11 +108,11 @@ bool CAxisGroupSetDlg::ValuesCanBecomeMotion() const {
     const int a = AxisIndex(m_nCard, k) + 1;
     const double low = m_values[0 * 4 + k], high = m_values[1 * 4 + k], acc = m_values[2 * 4 + k];
     const double distance = m_values[3 * 4 + k];
-    // Speeds above 0 in every case; in pulses, and the distance, only where the axis has a
-    // pulse equivalent to convert them with (else its moves are refused until it has one).
+    // Speeds above 0 in every case; in pulses, and the distance, only where they can be
+    // converted (an axis without a pulse equivalent has its moves refused until it has one).
     bool speeds = low > 0 && high > 0 && acc > 0;
     bool fits = true;
-    if (AxisCanMove(a)) {
+    if (PulsesKnown(a)) {
       speeds = speeds && SpeedFits(AxisToPulse(a, low)) && SpeedFits(AxisToPulse(a, high)) &&
                AccelerationFits(AxisToPulse(a, acc));
       fits = DistanceFits(AxisToPulse(a, distance));

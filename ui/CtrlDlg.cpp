@@ -322,7 +322,7 @@ int CCtrlDlg::BuildPtoPStep() {
   }
   for (int i = 0; i < n; ++i) {
     // An axis without a pulse equivalent is told of below, by its equipment setting.
-    if (AxisCanMove(axes[i]) && ExceedsPulseLimit(axes[i], fast ? page.m_dbHighSpd[i] : page.m_dbLowSpd[i])) {
+    if (PulsesKnown(axes[i]) && ExceedsPulseLimit(axes[i], fast ? page.m_dbHighSpd[i] : page.m_dbLowSpd[i])) {
       ShowErrorMsg(kErrSpeedOutside);
       return 0;
     }

@@ -101,7 +101,7 @@ void CProgPtoPDlg::OnStore() {
 
   for (int k = 0; k < n; ++k) {
     // An axis without a pulse equivalent is told of below, by its equipment setting.
-    if (AxisCanMove(axes[k]) && ExceedsPulseLimit(axes[k], fast ? m_dbHighSpd[k] : m_dbLowSpd[k])) {
+    if (PulsesKnown(axes[k]) && ExceedsPulseLimit(axes[k], fast ? m_dbHighSpd[k] : m_dbLowSpd[k])) {
       ShowErrorMsg(kErrSpeedOutside);
       return;
     }
