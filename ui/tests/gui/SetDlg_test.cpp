@@ -145,6 +145,10 @@ TEST_F(SetDlgTest, RefusedSavesStoreNothing) {
       {"cancelled", "60", IDCANCEL, {"Are you sure to save it?"}},
       {"speed at the pulse limit", "2000000", IDOK,
        {"Are you sure to save it?", "Error:The parameter of speed is outside, Please try it again!"}},
+      {"zero speed", "0", IDOK,
+       {"Are you sure to save it?", "Error:The parameter of speed is outside, Please try it again!"}},
+      {"negative speed", "-5", IDOK,
+       {"Are you sure to save it?", "Error:The parameter of speed is outside, Please try it again!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +171,20 @@ TEST_F(SetDlgTest, RefusedSavesStoreNothing) {
     EXPECT_EQ(g_dbHighSpd[3], kSpeed);
     EXPECT_FALSE(Saved());
   }
+}
+
+TEST_F(SetDlgTest, AJogStepPastThePulseRangeIsRefused) {
+  CPtoPSetDlg dialog;
+  WhenRunning([&] {
+    Type(dialog, kJogStep4, "3e9");  // pulses: past the 32-bit range of the cards
+    Click(dialog, kSave);
+    Click(dialog, CPtoPSetDlg::kExitButton);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(m_boxes.Texts(),
+            (std::vector<std::string>{"Are you sure to save it?", "Error:The motion is outside!"}));
+  EXPECT_EQ(g_dbPMoveSetStep[3], 0.0);
+  EXPECT_FALSE(Saved());
 }
 
 TEST_F(SetDlgTest, ASpeedJustBelowTheLimitIsStoredOnAMillimetreAxis) {
