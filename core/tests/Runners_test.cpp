@@ -285,6 +285,14 @@ TEST_F(RunnerTest, AStepThatCannotBecomeMotionEndsItsRunnerWithABox) {
   EXPECT_EQ(Calls(TakeLog(), {"fast_arc_center", "fast_hmove", "set_vector_profile"}),
             std::vector<std::string>{});
   EXPECT_EQ(m_boxes.Texts(), (std::vector<std::string>{kAxisSetting, kAxisSetting}));
+
+  // In Chinese.
+  g_nLangVer = 1;
+  m_boxes.Clear();
+  StartRunner(Runner::kLine, Move(CODE_FAST_PMOVE2, {1, 2, 3, 4}, {100, 100, 0, 0}));
+  RunTick();
+  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{
+                                 "错误：2 号轴的设备参数不正确：导程、电机脉冲数和传动比必须为正数!"});
 }
 
 TEST_F(RunnerTest, ProgramHomeStepHomesThenDwellsAndGoesOn) {
