@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,15 +19,13 @@ class MotionGateTest : public MotionTickTest {
  protected:
   // The calls of a log that start motion, in order.
   static std::vector<std::string> Moves(const std::string& log) {
-    static const std::regex kMove(
-        "^((con|fast)_(pmove|line|vmove|hmove)[0-9]*|arc_center|fast_arc_center)\\(.*$");
     std::vector<std::string> moves;
     std::size_t start = 0;
     while (start < log.size()) {
       std::size_t end = log.find('\n', start);
       if (end == std::string::npos) end = log.size();
       std::string line = log.substr(start, end - start);
-      if (std::regex_match(line, kMove)) moves.push_back(line);
+      if (IsMoveCall(line)) moves.push_back(line);
       start = end + 1;
     }
     return moves;

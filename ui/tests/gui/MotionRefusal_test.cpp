@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,16 +52,13 @@ class ClockWindow : public classlib::RecordingWindow {
 
 // The calls of a log that set a speed or start a move.
 std::vector<std::string> MotionCalls(const std::string& log) {
-  static const std::regex kMotion(
-      "^((con|fast)_(pmove|line|vmove|hmove)[0-9]*|arc_center|fast_arc_center|set_maxspeed|"
-      "set_conspeed|set_profile|set_vector_conspeed|set_vector_profile)\\(.*$");
   std::vector<std::string> calls;
   std::size_t start = 0;
   while (start < log.size()) {
     std::size_t end = log.find('\n', start);
     if (end == std::string::npos) end = log.size();
     std::string line = log.substr(start, end - start);
-    if (std::regex_match(line, kMotion)) calls.push_back(line);
+    if (IsMoveCall(line) || IsSpeedCall(line)) calls.push_back(line);
     start = end + 1;
   }
   return calls;
