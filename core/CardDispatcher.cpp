@@ -3,13 +3,39 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 
+#include "core/Units.h"
 #include "platform/win32/InitOrder.h"
 
 CCardDispatcher g_CardDispatcher VEXO_INIT_CARD_DISPATCHER;
 
 namespace {
+
+// The operations whose first one or two double arguments are speeds.
+constexpr bool SetsSpeed(std::string_view name) {
+  return name == "set_maxspeed" || name == "set_conspeed" || name == "set_profile" ||
+         name == "set_vector_conspeed" || name == "set_vector_profile";
+}
+
+// Every double argument finite and within the 32-bit pulse range; with speeds, the first two
+// of them within 0 to the pulse limit.
+template <typename... Args>
+bool ArgumentsFit(bool speeds, Args... args) {
+  int doubles = 0;
+  bool fit = true;
+  auto check = [&](auto arg) {
+    if constexpr (std::is_same_v<decltype(arg), double>) {
+      fit = fit && std::isfinite(arg) && std::fabs(arg) <= 2147483647.0;
+      if (speeds && doubles < 2) fit = fit && arg >= 0 && arg <= kPulseLimit;
+      ++doubles;
+    }
+  };
+  (check(args), ...);
+  (void)check;
+  return fit;
+}
 
 // Converts one argument of a dispatcher operation to the library's parameter type: a double
 // passed where the library takes an integer is a distance in pulses.
@@ -66,6 +92,9 @@ Result CCardDispatcher::Dispatch(Body body) {
 // library bound it, else kNoFunction.
 #define CARD_DISPATCHER_DEFINE(result, name, params, args)                      \
   result CCardDispatcher::name params {                                         \
+    constexpr bool speeds = SetsSpeed(#name);                                   \
+    if (![](auto... a) { return ArgumentsFit(speeds, a...); } args)             \
+      return static_cast<result>(kRefusedValue);                                \
     return Dispatch<result>([&](auto& lib) -> result {                          \
       if constexpr (requires { lib.name; }) {                                   \
         if (lib.name != nullptr) return Entry(lib.name) args;                   \

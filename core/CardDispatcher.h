@@ -3,6 +3,12 @@
 // named as the library function. Each operation calls the configured model's function and returns
 // its result unchanged.
 //
+// A value that the cards cannot take never reaches them: an operation whose double argument is
+// not finite or lies beyond the 32-bit pulse range, or whose speed (the speed of set_maxspeed,
+// set_conspeed and set_vector_conspeed, the start-up and maximum speeds of set_profile and
+// set_vector_profile) is below 0 or above the pulse limit, calls nothing and returns
+// kRefusedValue.
+//
 // Results: kNoFunction (-100; get_rate -100.0) for a model that lacks the function or whose
 // library did not bind it; checkin_bit gives -1 for an unknown model code; get_encoder gives 0
 // where it calls nothing. Distances are doubles here; ZRV31 and ZRV32 receive them rounded to
@@ -18,6 +24,8 @@
 class CCardDispatcher {
  public:
   static constexpr int kNoFunction = -100;
+  // The result of an operation refused for its values: nothing was called.
+  static constexpr int kRefusedValue = -101;
 
   // Builds the wrappers in the order ZRV31, ZRV32, ZRV4410 (each loads its library); model 1.
   CCardDispatcher();
@@ -30,7 +38,7 @@ class CCardDispatcher {
 #undef CARD_DISPATCHER_DECLARE
 
   // A distance in pulses as ZRV31 and ZRV32 take it: rounded half away from zero, held to the
-  // 32-bit range (a value out of range, or not a number, cannot be passed as it is).
+  // 32-bit range (the operations refuse any value beyond it before it comes here).
   static int RoundDistance(double x);
 
   // Card model code: 0 ZRV31, 1 ZRV32, 2 ZRV4410, any other value unknown. Written only by card

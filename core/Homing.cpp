@@ -6,6 +6,7 @@
 #include "core/CardDispatcher.h"
 #include "core/Messages.h"
 #include "core/MotionState.h"
+#include "core/MotionValues.h"
 #include "core/PositionCheck.h"
 #include "core/StepStarter.h"
 #include "core/SysParam.h"
@@ -231,7 +232,10 @@ int HomeStep(const ProgramStep& step) {
 
 int RunPanelHomeTick(const ProgramStep& step) {
   if (g_nPanelHomeState == 0) {
-    StartStep(step);
+    if (!StartStep(step)) {
+      ShowStepRefusal(RefuseStep(step));
+      return 1;
+    }
     ResetHomeSearch(4);
     g_nPanelHomeState = 1;
     return 0;

@@ -7,6 +7,7 @@
 #include "core/CardDispatcher.h"
 #include "core/Homing.h"
 #include "core/Messages.h"
+#include "core/MotionGate.h"
 #include "core/MotionState.h"
 #include "core/PositionCheck.h"
 #include "core/Runners.h"
@@ -73,31 +74,63 @@ void Advance(std::atomic<bool>& flag, int (*runner)()) {
   if (flag && runner() == 1) flag = false;
 }
 
+// Every runner, the hold and the program's counters back to their start: a start or stop came
+// since the last tick, so whatever they were doing belongs to a run that is over.
+void ResetRunners() {
+  g_nProgState = g_nLineStepState = g_nInterStepState = g_nArcStepState = 0;
+  g_nPanelHomeState = 0;
+  g_nCurStep = 0;
+  g_nLoopsDone = 0;
+  g_nSettleTicks = g_nFixRetries = 0;
+  g_nHoldTicks1 = g_nHoldTicks2 = 0;
+  ResetHomeSearch(4);
+  ForgetPostedProgramRow();
+}
+
 int RunPanelHome() { return RunPanelHomeTick(g_PanelHomeStep); }
+
+void ShowTooManyCardsMsg(int reported) {
+  const char* format = nullptr;
+  switch (g_nLangVer) {
+    case 0: format = "The card library reports %d cards: only the first %d are used!"; break;
+    case 1: format = "卡库报告 %d 张卡：只使用前 %d 张!"; break;
+    default: return;
+  }
+  char text[128];
+  std::snprintf(text, sizeof text, format, reported, kMaxCards);
+  MessageBox(nullptr, text, nullptr, MB_OK);
+}
 
 }  // namespace
 
 void CALLBACK MotionTimerProc(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+  const CTickBoxDeferral boxesAfterTheLock;  // goes last: its boxes are shown unlocked
   for (int k = 0; k < 4; ++k) {
     g_HoldStep1.iAxes[k] = k + 1;
     g_HoldStep2.iAxes[k] = k + 5;
   }
 
-  if (!g_bProgramRun) {
-    HoldPosition();
-    g_nCurStep = 0;
-    g_nLoopsDone = 0;
-    g_nProgState = 0;
-    ForgetPostedProgramRow();
-  }
+  {
+    const CMotionTickLock lock;
+    if (lock.EpochMoved()) ResetRunners();
+    if (!g_bProgramRun) {
+      HoldPosition();
+      g_nCurStep = 0;
+      g_nLoopsDone = 0;
+      g_nProgState = 0;
+      ForgetPostedProgramRow();
+    }
 
-  if (!g_bInterStepRun) g_nInterStepState = 0;
-  if (!g_bLineStepRun) g_nLineStepState = 0;
-  if (!g_bArcStepRun) g_nArcStepState = 0;
-  if (!g_bPanelHomeRun) g_nPanelHomeState = 0;
+    if (!g_bInterStepRun) g_nInterStepState = 0;
+    if (!g_bLineStepRun) g_nLineStepState = 0;
+    if (!g_bArcStepRun) g_nArcStepState = 0;
+    if (!g_bPanelHomeRun) g_nPanelHomeState = 0;
+  }
 
   PollAxes();
 
+  const CMotionTickLock lock;
+  if (lock.EpochMoved()) ResetRunners();
   Advance(g_bProgramRun, RunProgramTick);
   Advance(g_bLineStepRun, RunLineStepTick);
   Advance(g_bInterStepRun, RunInterStepTick);
@@ -110,7 +143,13 @@ int InitCard() {
   const int axes = g_CardDispatcher.auto_set();
   if (axes <= 0) ShowErrorMsg(kErrNoCard);
   g_nAxisCount = axes;
-  const int cards = g_CardDispatcher.init_board();
+  int cards = g_CardDispatcher.init_board();
+  if (cards > kMaxCards) {
+    // The program serves four cards: the axes past them are never driven nor watched.
+    ShowTooManyCardsMsg(cards);
+    cards = kMaxCards;
+    g_nAxisCount = std::min(axes, kMaxCards * 4);
+  }
   if (cards <= 0) {
     ShowErrorMsg(kErrInitializing);
   } else {
@@ -122,7 +161,7 @@ int InitCard() {
     }
     if (format != nullptr) {
       char text[128];
-      std::snprintf(text, sizeof text, format, cards, axes);
+      std::snprintf(text, sizeof text, format, cards, g_nAxisCount.load());
       MessageBox(nullptr, text, nullptr, MB_OK);
     }
   }

@@ -47,9 +47,13 @@ extern std::atomic<int> g_nAxisGroup;
 void CALLBACK MotionTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1,
                               DWORD_PTR dw2);
 
+// The most cards the program serves (axes 1-16).
+constexpr int kMaxCards = 4;
+
 // Initialises the cards of the configured model: the dispatcher takes Ctrler, auto_set gives
 // g_nAxisCount (0 or less: message 7, and it goes on), init_board gives g_nCardCount (0 or less:
-// message 5; else the box "Card(s) = %d,Axis = %d" in English or Chinese). Returns 0.
+// message 5; else the box "Card(s) = %d,Axis = %d" in English or Chinese). More than kMaxCards
+// cards are held to kMaxCards (and the axes to four per card) after a box that says so. Returns 0.
 int InitCard();
 
 // Starts the 5 ms motion timer at the timer's resolution (its minimum delay, at least 1, at most

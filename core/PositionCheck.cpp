@@ -71,7 +71,8 @@ void CorrectPosition(const ProgramStep& step) {
 
 BOOL AnyAxisBusy() {
   const int cards = g_nCardCount;
-  if (cards < 1 || cards > 4) return FALSE;
+  if (cards < 1) return FALSE;
+  if (cards > 4) return TRUE;  // axes it cannot ask may still move
   bool busy = false;
   for (int a = 1; a <= 4 * cards; ++a) busy = (g_CardDispatcher.check_done(a) != 0) || busy;
   return busy ? TRUE : FALSE;

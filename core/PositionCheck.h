@@ -29,7 +29,8 @@ BOOL CheckPosition(const ProgramStep& step);
 // its correction (fast_pmove, the axis's last speeds).
 void CorrectPosition(const ProgramStep& step);
 // TRUE while any axis of the present cards (four per card, 1 to 4 cards) moves; every axis is
-// asked.
+// asked. No card: FALSE. More than 4 cards (which card initialisation never leaves): TRUE, as
+// the axes past the fourth card cannot be asked.
 BOOL AnyAxisBusy();
 // TRUE when a slot axis stands on the limit switch of its direction of travel (the sign of its
 // distance, 0 counting as positive); an axis on both switches does not count. Every slot is asked.

@@ -5,6 +5,7 @@
 #include "core/Homing.h"
 #include "core/Messages.h"
 #include "core/MotionState.h"
+#include "core/MotionValues.h"
 #include "core/PositionCheck.h"
 #include "core/StepStarter.h"
 #include "core/SysParam.h"
@@ -82,12 +83,23 @@ void LimitStop(const ProgramStep& step) {
   ShowErrorMsg(kErrMotionOutside);
 }
 
+// A step whose values cannot become motion ends its run: nothing reached the card, and the
+// operator is told why.
+void RefusedStop(const ProgramStep& step) {
+  g_nMotionKind = MOTION_STOPPED;
+  ShowStepRefusal(RefuseStep(step));
+}
+
 // The point-to-point and linear runners, alike but for their record and state.
 int RunMoveTick(const ProgramStep& step, int& state, std::atomic<bool>& flag) {
   switch (state) {
     case kMoveStart:
       g_nFixRetries = 0;
-      StartStep(step);
+      if (!StartStep(step)) {
+        flag = false;
+        RefusedStop(step);
+        return 1;
+      }
       state = kMoveWaitStop;
       return 0;
     case kMoveWaitStop:
@@ -163,7 +175,13 @@ int RunProgramTick() {
   switch (g_nProgState) {
     case kProgStart:
       g_nFixRetries = 0;
-      StartStep(step);
+      if (!StartStep(step)) {
+        g_bProgramRun = false;
+        g_nCurStep = 0;
+        g_nLoopsDone = 0;
+        RefusedStop(step);
+        return 1;
+      }
       ResetHomeSearch(1);
       PostToRowWindow(WM_PROGRAM_SELECT, cur);
       g_nProgState = kProgDispatch;
@@ -232,7 +250,11 @@ int RunInterStepTick() { return RunMoveTick(g_InterStep, g_nInterStepState, g_bI
 int RunArcStepTick() {
   switch (g_nArcStepState) {
     case kMoveStart:
-      StartStep(g_ArcStep);
+      if (!StartStep(g_ArcStep)) {
+        g_bArcStepRun = false;
+        RefusedStop(g_ArcStep);
+        return 1;
+      }
       g_nArcStepState = kMoveWaitStop;
       return 0;
     case kMoveWaitStop:

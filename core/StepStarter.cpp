@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/CardDispatcher.h"
+#include "core/MotionValues.h"
 #include "core/SysParam.h"
 
 std::atomic<double> g_CmdPos[kEngineAxes];
@@ -99,9 +100,19 @@ void StartArc(const ProgramStep& step) {
   d.close_list();
 }
 
+void StartStepCalls(const ProgramStep& step);
+
 }  // namespace
 
-void StartStep(const ProgramStep& step) {
+bool StartStep(const ProgramStep& step) {
+  if (RefuseStep(step)) return false;
+  StartStepCalls(step);
+  return true;
+}
+
+namespace {
+
+void StartStepCalls(const ProgramStep& step) {
   const std::int32_t code = step.iCodeType;
   CCardDispatcher& d = g_CardDispatcher;
   if (code == CODE_OUTPUT) {
@@ -166,6 +177,8 @@ void StartStep(const ProgramStep& step) {
     MoveAxes<double>(n, s, dis, &CCardDispatcher::con_pmove, &CCardDispatcher::con_pmove2,
                      &CCardDispatcher::con_pmove3, &CCardDispatcher::con_pmove4);
 }
+
+}  // namespace
 
 void SetVectorSpeed(const ProgramStep& step) {
   int n = 0;

@@ -16,8 +16,9 @@
 extern std::atomic<double> g_CmdPos[kEngineAxes];
 
 // Starts the step. A code outside the known set, or a step whose used slots name an axis
-// outside 1-8, issues nothing and changes no commanded position.
-void StartStep(const ProgramStep& step);
+// outside 1-8, issues nothing and changes no commanded position. A step whose values cannot
+// become motion (RefuseStep, MotionValues.h) issues nothing either and gives false.
+bool StartStep(const ProgramStep& step);
 // Sets the path speed of the next interpolated move of step (two, three or four axes, or an arc
 // on slots 0 and 1): each slot's share of the path speed in its own pulses, combined into one
 // vector speed (constant codes) or profile (fast codes). A path of no length, or another code,

@@ -2,6 +2,7 @@
 // reader and by the writer alike.
 #include "core/SysParam.h"
 
+#include <cmath>
 #include <optional>
 
 #include "core/ConfigFile.h"
@@ -131,8 +132,11 @@ struct Reader {
   template <typename T>
   void Double(const std::string& key, T& value) {
     double v = value;
-    if (file.ReadDouble(key, v) == 0) value = v;
+    if (file.ReadDouble(key, v) == 0 && InRange(key, v)) value = v;
   }
+  // A number that is not finite ("inf", "nan", or past the double range) is taken as missing:
+  // the value stays.
+  static bool InRange(const std::string&, double v) { return std::isfinite(v); }
 };
 
 struct Writer {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/MessageQueue.h"
@@ -33,12 +35,24 @@ PendingBox g_box;
 std::uint64_t g_nNextBoxId = 1;
 bool g_bWithdrawn = false;  // the timer is being stopped: tick boxes return at once
 
+// The boxes kept while a CTickBoxDeferral lives on this thread.
+struct KeptBox {
+  std::string text;
+  UINT type;
+};
+thread_local bool t_bDeferring = false;
+thread_local std::vector<KeptBox> t_keptBoxes;
+
 // True inside a timer callback on a timer's own thread: there the motion tick runs.
 bool OnTimerThread() { return win32::CurrentTimerTickDeadline() != 0; }
 
 }  // namespace
 
 int MotionMessageBox(const char* text, UINT type) {
+  if (t_bDeferring) {
+    t_keptBoxes.push_back(KeptBox{text != nullptr ? text : "", type});
+    return win32::DefaultButton(type);
+  }
   const HWND window = g_hTickBoxWindow.load();
   if (!OnTimerThread() || window == nullptr) return MessageBox(nullptr, text, nullptr, type);
 
@@ -59,6 +73,14 @@ int MotionMessageBox(const char* text, UINT type) {
   const int answer = g_box.id == id ? g_box.answer : win32::DefaultButton(type);
   if (g_box.id == id) g_box = PendingBox{};
   return answer;
+}
+
+CTickBoxDeferral::CTickBoxDeferral() { t_bDeferring = true; }
+
+CTickBoxDeferral::~CTickBoxDeferral() {
+  t_bDeferring = false;
+  const std::vector<KeptBox> boxes = std::exchange(t_keptBoxes, {});
+  for (const KeptBox& box : boxes) MotionMessageBox(box.text.c_str(), box.type);
 }
 
 void SetTickBoxWindow(HWND window) { g_hTickBoxWindow = window; }

@@ -31,6 +31,17 @@ HWND TickBoxWindow();
 // hands the answer to the tick. A box already withdrawn or answered shows nothing.
 void ShowPendingTickBox(WPARAM box);
 
+// While one lives on a thread, the motion boxes raised on that thread are kept (each answered at
+// once with its type's default button) and shown in order when it goes: the tick raises its boxes
+// so while it holds the motion lock, which a box must never be shown under.
+class CTickBoxDeferral {
+ public:
+  CTickBoxDeferral();
+  ~CTickBoxDeferral();
+  CTickBoxDeferral(const CTickBoxDeferral&) = delete;
+  CTickBoxDeferral& operator=(const CTickBoxDeferral&) = delete;
+};
+
 // Answers a box that the tick waits for with its default button, and lets every later tick box
 // return at once unshown, until AllowTickBoxes. Any thread; never waits.
 void WithdrawTickBoxes();

@@ -2,6 +2,7 @@
 #include "ui/AxisGroupSetDlg.h"
 
 #include "core/Messages.h"
+#include "core/MotionValues.h"
 #include "core/SysParam.h"
 #include "core/Units.h"
 #include "platform/classlib/DataExchange.h"
@@ -86,15 +87,44 @@ void CAxisGroupSetDlg::OnSave() {
   if (!UpdateData(TRUE)) return;  // the exchange has shown what is wrong
   if (ConfirmSave() != IDOK) return;
   for (int k = 0; k < 4; ++k) {
-    if (ExceedsPulseLimit(AxisIndex(m_nCard, k) + 1, m_values[static_cast<size_t>(m_nMaxSpeedRow) * 4 + k])) {
+    const int a = AxisIndex(m_nCard, k) + 1;
+    if (PulsesKnown(a) && ExceedsPulseLimit(a, m_values[static_cast<size_t>(m_nMaxSpeedRow) * 4 + k])) {
       ShowErrorMsg(kErrSpeedOutside);
       return;
     }
   }
+  if (!ValuesCanBecomeMotion()) return;
   for (int k = 0; k < 4; ++k) {
     int a = AxisIndex(m_nCard, k);
     for (size_t r = 0; r < m_rows.size(); ++r) m_rows[r].param[a] = m_values[r * 4 + k];
     StoreExtra(k, a);
   }
   SaveSysParam();
+}
+
+bool CAxisGroupSetDlg::ValuesCanBecomeMotion() const {
+  if (m_rows.size() < 4) return true;
+  for (int k = 0; k < 4; ++k) {
+    const int a = AxisIndex(m_nCard, k) + 1;
+    const double low = m_values[0 * 4 + k], high = m_values[1 * 4 + k], acc = m_values[2 * 4 + k];
+    const double distance = m_values[3 * 4 + k];
+    // Speeds above 0 in every case; in pulses, and the distance, only where they can be
+    // converted (an axis without a pulse equivalent has its moves refused until it has one).
+    bool speeds = low > 0 && high > 0 && acc > 0;
+    bool fits = true;
+    if (PulsesKnown(a)) {
+      speeds = speeds && SpeedFits(AxisToPulse(a, low)) && SpeedFits(AxisToPulse(a, high)) &&
+               AccelerationFits(AxisToPulse(a, acc));
+      fits = DistanceFits(AxisToPulse(a, distance));
+    }
+    if (!speeds) {
+      ShowErrorMsg(kErrSpeedOutside);
+      return false;
+    }
+    if (!fits) {
+      ShowErrorMsg(kErrMotionOutside);
+      return false;
+    }
+  }
+  return true;
 }

@@ -55,6 +55,11 @@ class CAxisGroupSetDlg : public CDialog {
   void OnSave();
   void LoadCard();  // the chosen card's four axes into the edits
   void SetCardTexts();  // column captions and the save button's text
+  // Both dialogs' rows are start-up speed, maximum speed, acceleration and a distance (the jog
+  // step, the home back-off). False, after the box, when a speed or acceleration is not above 0
+  // or, in pulses, not below the pulse limit (message 1) or a distance is past the cards' range
+  // (message 12).
+  bool ValuesCanBecomeMotion() const;
 
   std::vector<Row> m_rows;
   std::vector<Text> m_texts;

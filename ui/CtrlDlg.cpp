@@ -6,7 +6,9 @@
 
 #include "core/CardDispatcher.h"
 #include "core/Messages.h"
+#include "core/MotionGate.h"
 #include "core/MotionState.h"
+#include "core/MotionValues.h"
 #include "core/MotionTimer.h"
 #include "core/PositionCheck.h"
 #include "core/ProgramStep.h"
@@ -45,6 +47,18 @@ constexpr int kHomeIds[4] = {IDC_X_HOME, IDC_Y_HOME, IDC_Z_HOME, IDC_T_HOME};
 // Home step codes: four axes, one axis.
 constexpr std::int32_t kHomeAllCode = 0x8044200;
 constexpr std::int32_t kHomeOneCode = 0x2014200;
+
+// The jog of axis (1-8) as a step: a fast move by the jog step in direction, at the jog speeds.
+ProgramStep JogStep(int axis, int direction) {
+  ProgramStep step{};
+  step.iCodeType = MakeCodeType(1, CODE_FAST);
+  step.iAxes[0] = axis;
+  step.dbDis[0] = direction * g_dbPMoveSetStep[axis - 1];
+  step.dbLowSpd[0] = g_dbPMoveSetLowSpd[axis - 1];
+  step.dbHighSpd[0] = g_dbPMoveSetHighSpd[axis - 1];
+  step.dbAccSpd[0] = g_dbPMoveSetAccSpd[axis - 1];
+  return step;
+}
 // Arc step codes: constant speed, fast.
 constexpr std::int32_t kArcConstantCode = 73;
 constexpr std::int32_t kArcFastCode = 74;
@@ -251,45 +265,47 @@ void CCtrlDlg::OnStart() {
     ShowErrorMsg(kErrMotionRunning);
     return;
   }
-  g_nMotionKind = MOTION_MOVING;
-  for (int a = 1, n = PresentAxes(); a <= n; ++a) {
-    int count = 0;
-    g_CardDispatcher.get_encoder(a, &count);
-    g_EncZero[a] = count;
-  }
-  for (int a = 1; a <= 16; ++a) g_CmdPos[a] = 0;
-
+  // The page's values first (they may be refused with a box); then, under the motion lock, the
+  // run's state is made whole before its flag is set.
+  std::atomic<bool>* flag = nullptr;
+  int kind = MOTION_MOVING;
   switch (g_nActivePage) {
-    case ACTIVE_PAGE_PROGRAM: {
-      double x = 0, y = 0;
-      g_CardDispatcher.get_abs_pos(1, &x);
-      g_CardDispatcher.get_abs_pos(2, &y);
-      g_dbPlotOriginX = x;
-      g_dbPlotOriginY = y;
-      double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-      GetProgramExtents(xMin, xMax, yMin, yMax);
-      ResetPathPlot(xMin, xMax, yMin, yMax);
+    case ACTIVE_PAGE_PROGRAM:
       if (g_pStatusBar) {
         // A loop count the page refuses has shown its box: nothing starts.
         if (!g_pStatusBar->SaveControls()) return;
         g_nLoopCount = g_pStatusBar->m_nLoopCount;
       }
-      g_bProgramRun = true;
+      // A step whose values cannot become motion stops the program before it starts.
+      if (!ProgramMayStart()) return;
+      flag = &g_bProgramRun;
       break;
-    }
     case ACTIVE_PAGE_PTOP:
-      if (g_pPtoPPage && g_pPtoPPage->SaveControls() && BuildPtoPStep()) g_bLineStepRun = true;
+      if (g_pPtoPPage && g_pPtoPPage->SaveControls() && BuildPtoPStep()) flag = &g_bLineStepRun;
       break;
     case ACTIVE_PAGE_LINE:
-      if (g_pInterPage && g_pInterPage->SaveControls() && BuildInterStep()) g_bInterStepRun = true;
+      if (g_pInterPage && g_pInterPage->SaveControls() && BuildInterStep()) flag = &g_bInterStepRun;
       break;
     case ACTIVE_PAGE_ARC:
-      g_nMotionKind = MOTION_STOPPED;
-      if (g_pArcPage && g_pArcPage->SaveControls() && BuildArcStep()) g_bArcStepRun = true;
+      kind = MOTION_STOPPED;
+      if (g_pArcPage && g_pArcPage->SaveControls() && BuildArcStep()) flag = &g_bArcStepRun;
       break;
     default:
       break;
   }
+  const bool program = flag == &g_bProgramRun;
+  BeginMotion(flag, [kind, program] {
+    LatchRunStart(kind);
+    if (!program) return;
+    double x = 0, y = 0;
+    g_CardDispatcher.get_abs_pos(1, &x);
+    g_CardDispatcher.get_abs_pos(2, &y);
+    g_dbPlotOriginX = x;
+    g_dbPlotOriginY = y;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    GetProgramExtents(xMin, xMax, yMin, yMax);
+    ResetPathPlot(xMin, xMax, yMin, yMax);
+  });
 }
 
 int CCtrlDlg::BuildPtoPStep() {
@@ -305,19 +321,24 @@ int CCtrlDlg::BuildPtoPStep() {
     return 0;
   }
   for (int i = 0; i < n; ++i) {
-    if (ExceedsPulseLimit(axes[i], fast ? page.m_dbHighSpd[i] : page.m_dbLowSpd[i])) {
+    // An axis without a pulse equivalent is told of below, by its equipment setting.
+    if (PulsesKnown(axes[i]) && ExceedsPulseLimit(axes[i], fast ? page.m_dbHighSpd[i] : page.m_dbLowSpd[i])) {
       ShowErrorMsg(kErrSpeedOutside);
       return 0;
     }
   }
-  g_LineStep.iCodeType = MakeCodeType(n, (fast ? CODE_FAST : 0) | (page.m_nMotionMode == 1 ? CODE_CONTINUOUS : 0));
+  ProgramStep step = g_LineStep;
+  step.iCodeType = MakeCodeType(n, (fast ? CODE_FAST : 0) | (page.m_nMotionMode == 1 ? CODE_CONTINUOUS : 0));
   for (int i = 0; i < 4; ++i) {
-    g_LineStep.iAxes[i] = axes[i];
-    g_LineStep.dbDis[i] = page.m_dbDis[i];
-    g_LineStep.dbLowSpd[i] = page.m_dbLowSpd[i];
-    g_LineStep.dbHighSpd[i] = page.m_dbHighSpd[i];
-    g_LineStep.dbAccSpd[i] = page.m_dbAccSpd[i];
+    step.iAxes[i] = axes[i];
+    step.dbDis[i] = page.m_dbDis[i];
+    step.dbLowSpd[i] = page.m_dbLowSpd[i];
+    step.dbHighSpd[i] = page.m_dbHighSpd[i];
+    step.dbAccSpd[i] = page.m_dbAccSpd[i];
   }
+  // Values that cannot become motion are refused with a box, and nothing is stored.
+  if (!StepMayStart(step)) return 0;
+  g_LineStep = step;
   SaveSysParam();
   return 1;
 }
@@ -333,15 +354,17 @@ int CCtrlDlg::BuildInterStep() {
     ShowErrorMsg(kErrSameAxis);
     return 0;
   }
-  g_InterStep = ProgramStep{};
-  g_InterStep.iCodeType = MakeCodeType(n, CODE_LINEAR | (page.m_nSpeedMode == 1 ? CODE_FAST : 0));
+  ProgramStep step{};
+  step.iCodeType = MakeCodeType(n, CODE_LINEAR | (page.m_nSpeedMode == 1 ? CODE_FAST : 0));
   for (int i = 0; i < 4; ++i) {
-    g_InterStep.iAxes[i] = axes[i];
-    g_InterStep.dbDis[i] = page.m_dbDis[i];
+    step.iAxes[i] = axes[i];
+    step.dbDis[i] = page.m_dbDis[i];
   }
-  g_InterStep.dbLowSpd[0] = page.m_dbLowSpd;
-  g_InterStep.dbHighSpd[0] = page.m_dbHighSpd;
-  g_InterStep.dbAccSpd[0] = page.m_dbAccSpd;
+  step.dbLowSpd[0] = page.m_dbLowSpd;
+  step.dbHighSpd[0] = page.m_dbHighSpd;
+  step.dbAccSpd[0] = page.m_dbAccSpd;
+  if (!StepMayStart(step)) return 0;
+  g_InterStep = step;
   SaveSysParam();
   return 1;
 }
@@ -353,17 +376,19 @@ int CCtrlDlg::BuildArcStep() {
     ShowErrorMsg(kErrSameAxis);
     return 0;
   }
-  g_ArcStep = ProgramStep{};
-  g_ArcStep.iCodeType = page.m_nSpeedMode == 1 ? kArcFastCode : kArcConstantCode;
-  g_ArcStep.iAxes[0] = page.m_nAxis1 + 1;
-  g_ArcStep.iAxes[1] = page.m_nAxis2 + 1;
-  g_ArcStep.dbDis[0] = page.m_dbCenter1;
-  g_ArcStep.dbDis[1] = page.m_dbCenter2;
-  g_ArcStep.dbDis[2] = page.m_dbAngle;
-  g_ArcStep.dbDis[3] = page.m_dbEllipse;
-  g_ArcStep.dbLowSpd[0] = page.m_dbLowSpd;
-  g_ArcStep.dbHighSpd[0] = page.m_dbHighSpd;
-  g_ArcStep.dbAccSpd[0] = page.m_dbAccSpd;
+  ProgramStep step{};
+  step.iCodeType = page.m_nSpeedMode == 1 ? kArcFastCode : kArcConstantCode;
+  step.iAxes[0] = page.m_nAxis1 + 1;
+  step.iAxes[1] = page.m_nAxis2 + 1;
+  step.dbDis[0] = page.m_dbCenter1;
+  step.dbDis[1] = page.m_dbCenter2;
+  step.dbDis[2] = page.m_dbAngle;
+  step.dbDis[3] = page.m_dbEllipse;
+  step.dbLowSpd[0] = page.m_dbLowSpd;
+  step.dbHighSpd[0] = page.m_dbHighSpd;
+  step.dbAccSpd[0] = page.m_dbAccSpd;
+  if (!StepMayStart(step)) return 0;
+  g_ArcStep = step;
   SaveSysParam();
   return 1;
 }
@@ -374,13 +399,20 @@ void CCtrlDlg::Jog(int k, int direction) {
     ShowErrorMsg(kErrMotionRunning);
     return;
   }
-  g_nMotionKind = MOTION_JOG;
-  g_bJogRun = true;
-  JogAxis(AxisOf(k), direction);
+  const int axis = AxisOf(k);
+  // The jog's own step: a fast move by the jog settings, refused with a box when its values
+  // cannot become motion.
+  if (IsAxisNo(axis) && !StepMayStart(JogStep(axis, direction))) return;
+  BeginMotion(&g_bJogRun, [] { g_nMotionKind = MOTION_JOG; });
+  JogAxis(axis, direction);
 }
 
 void CCtrlDlg::JogAxis(int axis, int direction) {
   if (axis < 1 || axis > kParamAxes) {
+    g_bJogRun = false;
+    return;
+  }
+  if (IsAxisNo(axis) && RefuseStep(JogStep(axis, direction))) {
     g_bJogRun = false;
     return;
   }
@@ -413,18 +445,21 @@ void CCtrlDlg::HomeAxes(int firstK, int count) {
     ShowErrorMsg(kErrMotionRunning);
     return;
   }
-  g_PanelHomeStep = ProgramStep{};
-  g_PanelHomeStep.iCodeType = count == 4 ? kHomeAllCode : kHomeOneCode;
+  ProgramStep step{};
+  step.iCodeType = count == 4 ? kHomeAllCode : kHomeOneCode;
   for (int i = 0; i < count; ++i) {
     const int axis = AxisOf(firstK + i);
-    g_PanelHomeStep.iAxes[i] = axis;
-    g_PanelHomeStep.dbDis[i] = g_nDir[axis - 1];
-    g_PanelHomeStep.dbLowSpd[i] = g_dbLowSpd[axis - 1];
-    g_PanelHomeStep.dbHighSpd[i] = g_dbHighSpd[axis - 1];
-    g_PanelHomeStep.dbAccSpd[i] = g_dbAccSpd[axis - 1];
+    step.iAxes[i] = axis;
+    step.dbDis[i] = g_nDir[axis - 1];
+    step.dbLowSpd[i] = g_dbLowSpd[axis - 1];
+    step.dbHighSpd[i] = g_dbHighSpd[axis - 1];
+    step.dbAccSpd[i] = g_dbAccSpd[axis - 1];
   }
-  g_nMotionKind = MOTION_HOMING;
-  g_bPanelHomeRun = true;
+  if (!StepMayStart(step)) return;
+  BeginMotion(&g_bPanelHomeRun, [&step] {
+    g_PanelHomeStep = step;
+    g_nMotionKind = MOTION_HOMING;
+  });
 }
 
 void CCtrlDlg::OnHomeAll() { HomeAxes(1, 4); }
@@ -434,19 +469,13 @@ void CCtrlDlg::OnZAxisHome() { HomeAxes(3, 1); }
 void CCtrlDlg::OnTAxisHome() { HomeAxes(4, 1); }
 
 void CCtrlDlg::OnDStop() {
-  g_bJogRun = g_bPanelHomeRun = g_bLineStepRun = g_bInterStepRun = g_bArcStepRun = g_bProgramRun = false;
+  StopAllAxes(true);
   g_TrackSegments.RemoveAll();
-  g_nMotionKind = MOTION_DECEL_STOPPED;
-  g_CardDispatcher.decel_stop_list();
-  for (int a = 1, n = PresentAxes(); a <= n; ++a) g_CardDispatcher.decel_stop(a);
 }
 
 void CCtrlDlg::OnSStop() {
-  g_bJogRun = g_bPanelHomeRun = g_bLineStepRun = g_bInterStepRun = g_bArcStepRun = g_bProgramRun = false;
+  StopAllAxes(false);
   g_TrackSegments.RemoveAll();
-  g_nMotionKind = MOTION_STOPPED;
-  g_CardDispatcher.sudden_stop_list();
-  for (int a = 1, n = PresentAxes(); a <= n; ++a) g_CardDispatcher.sudden_stop(a);
 }
 
 void CCtrlDlg::OnSelchangeCardNo() {
@@ -478,11 +507,13 @@ void CCtrlDlg::OnClear() {
     const char* text = lang == 0 ? "Are you sure to clear the data?" : "您确定数据清零?";
     if (MessageBox(m_hWnd, text, nullptr, MB_OKCANCEL) == IDCANCEL) return;
   }
-  g_nMotionKind = MOTION_CLEARED;
+  // A stop too: the position hold ends before the positions it holds are zeroed.
+  StopMotion(MOTION_CLEARED, [] {
+    for (int a = 1, n = PresentAxes(); a <= n; ++a) {
+      g_CardDispatcher.sudden_stop(a);
+      g_CardDispatcher.reset_pos(a);
+      g_CardDispatcher.reset_enc_pos(a);
+    }
+  });
   if (g_pStatusBar) g_pStatusBar->Invalidate();
-  for (int a = 1, n = PresentAxes(); a <= n; ++a) {
-    g_CardDispatcher.sudden_stop(a);
-    g_CardDispatcher.reset_pos(a);
-    g_CardDispatcher.reset_enc_pos(a);
-  }
 }

@@ -3,6 +3,7 @@
 
 #include "core/Messages.h"
 #include "core/MotionState.h"
+#include "core/MotionValues.h"
 #include "core/SysParam.h"
 #include "core/Units.h"
 #include "platform/classlib/DataExchange.h"
@@ -228,8 +229,17 @@ void CEquipSetDlg::OnSelchangeCard() {
 
 void CEquipSetDlg::OnSave() {
   if (!UpdateData(TRUE)) return;
-  if (ConfirmSave() == IDCANCEL) return;
   const int card = SelectedCard();
+  // An axis whose lead, pulse count or ratio is not a positive number would have no pulse
+  // equivalent: the page says which, and stores nothing.
+  for (int k = 0; k < 4; ++k) {
+    if (!EquipmentCanMove(m_comboStage[k].GetCurSel(), m_dbGuide[k], m_dbMotorPulse[k],
+                          m_dbMotorRatio[k])) {
+      ShowAxisSettingMsg(4 * card + k + 1);
+      return;
+    }
+  }
+  if (ConfirmSave() == IDCANCEL) return;
   if (card == 0) {
     const int rotary = m_comboRotaryUnit.GetCurSel();
     if (rotary == 0) g_nUnitCir = 0;

@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/MotionState.h"
+#include "core/MotionValues.h"
 #include "core/ProgramStep.h"
 #include "core/SysParam.h"
 #include "platform/classlib/DataExchange.h"
@@ -103,17 +104,21 @@ void CProgLineDlg::OnStore() {
     return;
   }
 
-  g_EditStep.iCodeType = code;
+  ProgramStep step = g_EditStep;
+  step.iCodeType = code;
   for (int k = 0; k < n; ++k) {
-    g_EditStep.iAxes[k] = axes[k];
-    g_EditStep.dbDis[k] = m_dbDis[k];
+    step.iAxes[k] = axes[k];
+    step.dbDis[k] = m_dbDis[k];
   }
-  g_EditStep.dbLowSpd[0] = m_dbLowSpd;
+  step.dbLowSpd[0] = m_dbLowSpd;
   if (fast) {
-    g_EditStep.dbHighSpd[0] = m_dbHighSpd;
-    g_EditStep.dbAccSpd[0] = m_dbAccSpd;
+    step.dbHighSpd[0] = m_dbHighSpd;
+    step.dbAccSpd[0] = m_dbAccSpd;
   }
-  g_EditStep.dbDelayTime = m_dbDelayTime;
+  step.dbDelayTime = m_dbDelayTime;
+  // A speed or distance that cannot become motion is refused with a box; nothing is stored.
+  if (!StepMayStart(step)) return;
+  g_EditStep = step;
 
   // A loop of N passes goes back and forth: +d, -d, +d, ... for 2N steps.
   const long long steps = m_nLoopTime == 0 || mode == kProgInputModify ? 1 : 2LL * m_nLoopTime;

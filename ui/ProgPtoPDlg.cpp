@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/MotionState.h"
+#include "core/MotionValues.h"
 #include "core/ProgramStep.h"
 #include "core/SysParam.h"
 #include "core/Units.h"
@@ -99,7 +100,8 @@ void CProgPtoPDlg::OnStore() {
   const bool fast = (code & CODE_FAST) != 0;
 
   for (int k = 0; k < n; ++k) {
-    if (ExceedsPulseLimit(axes[k], fast ? m_dbHighSpd[k] : m_dbLowSpd[k])) {
+    // An axis without a pulse equivalent is told of below, by its equipment setting.
+    if (PulsesKnown(axes[k]) && ExceedsPulseLimit(axes[k], fast ? m_dbHighSpd[k] : m_dbLowSpd[k])) {
       ShowErrorMsg(kErrSpeedOutside);
       return;
     }
@@ -116,17 +118,21 @@ void CProgPtoPDlg::OnStore() {
     return;
   }
 
-  g_EditStep.iCodeType = code;
+  ProgramStep step = g_EditStep;
+  step.iCodeType = code;
   for (int k = 0; k < n; ++k) {
-    g_EditStep.iAxes[k] = axes[k];
-    g_EditStep.dbDis[k] = m_dbDis[k];
-    g_EditStep.dbLowSpd[k] = m_dbLowSpd[k];
+    step.iAxes[k] = axes[k];
+    step.dbDis[k] = m_dbDis[k];
+    step.dbLowSpd[k] = m_dbLowSpd[k];
     if (fast) {
-      g_EditStep.dbHighSpd[k] = m_dbHighSpd[k];
-      g_EditStep.dbAccSpd[k] = m_dbAccSpd[k];
+      step.dbHighSpd[k] = m_dbHighSpd[k];
+      step.dbAccSpd[k] = m_dbAccSpd[k];
     }
   }
-  g_EditStep.dbDelayTime = m_dbDelayTime;
+  step.dbDelayTime = m_dbDelayTime;
+  // A speed or distance that cannot become motion is refused with a box; nothing is stored.
+  if (!StepMayStart(step)) return;
+  g_EditStep = step;
 
   // A loop of N passes goes back and forth: +d, -d, +d, ... for 2N steps.
   const long long steps = m_nLoopTime == 0 || mode == kProgInputModify ? 1 : 2LL * m_nLoopTime;

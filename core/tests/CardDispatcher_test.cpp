@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -168,6 +169,52 @@ TEST_F(CardDispatch, DistancesAreRoundedToPulsesForZrv31AndZrv32Only) {
   d->m_nCardType = 2;
   d->fast_pmove4(1, 0.5, 2, 1.25, 3, -2.5, 4, 3.0);
   EXPECT_EQ(Log(2), "fast_pmove4(1,0.5,2,1.25,3,-2.5,4,3.0)\n");
+}
+
+// A value that the cards cannot take calls nothing on any model: the operation gives
+// kRefusedValue. Values at the edge of the range pass.
+TEST_F(CardDispatch, ValuesTheCardsCannotTakeCallNothing) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::function<int(CCardDispatcher&)> call;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"infinite distance", [&](CCardDispatcher& c) { return c.fast_pmove(1, inf); }, true},
+      {"distance not a number", [&](CCardDispatcher& c) { return c.con_pmove(1, nan); }, true},
+      {"distance past the 32-bit range", [](CCardDispatcher& c) { return c.con_pmove(1, 2147483648.0); }, true},
+      {"distance at the range", [](CCardDispatcher& c) { return c.con_pmove(1, -2147483647.0); }, false},
+      {"second distance of a line", [&](CCardDispatcher& c) { return c.fast_line2(1, 5, 2, -inf); }, true},
+      {"arc centre", [&](CCardDispatcher& c) { return c.arc_center(1, 2, nan, 0, 90); }, true},
+      {"arc angle", [&](CCardDispatcher& c) { return c.arc_center(1, 2, 5, 0, inf); }, true},
+      {"infinite speed", [&](CCardDispatcher& c) { return c.set_maxspeed(1, inf); }, true},
+      {"negative speed", [](CCardDispatcher& c) { return c.set_conspeed(1, -4000.0); }, true},
+      {"speed past the pulse limit", [](CCardDispatcher& c) { return c.set_conspeed(1, 2000000.5); }, true},
+      {"speed at the pulse limit", [](CCardDispatcher& c) { return c.set_conspeed(1, 2000000.0); }, false},
+      {"profile's maximum speed", [&](CCardDispatcher& c) { return c.set_profile(1, 10, inf, inf); }, true},
+      {"profile's acceleration", [&](CCardDispatcher& c) { return c.set_profile(1, 10, 20, nan); }, true},
+      {"vector speed", [&](CCardDispatcher& c) { return c.set_vector_conspeed(nan); }, true},
+      {"vector profile", [](CCardDispatcher& c) { return c.set_vector_profile(-1, 20, 30); }, true},
+      {"ellipse ratio", [&](CCardDispatcher& c) { return c.set_ellipse_ratio(inf); }, true},
+      {"ordinary profile", [](CCardDispatcher& c) { return c.set_profile(1, 0, 20, 300); }, false},
+  };
+  for (int model = 0; model < 3; ++model) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", model " + std::to_string(model));
+      d->m_nCardType = model;
+      AllLogs();
+      const int result = c.call(*d);
+      const std::string log = AllLogs();
+      if (c.refused) {
+        EXPECT_EQ(result, CCardDispatcher::kRefusedValue);
+        EXPECT_EQ(log, "");
+      } else if (result != CCardDispatcher::kNoFunction) {
+        EXPECT_NE(log, "");
+      }
+    }
+  }
 }
 
 TEST(CardDistanceRounding, OutOfRangeValuesAreHeldToThe32BitRange) {

@@ -25,6 +25,25 @@
 #include "platform/win32/MessageBoxRecorder.h"
 #include "platform/win32/Module.h"
 
+// Whether a line of a card call log is a call that starts motion: a move of any kind, or an
+// arc.
+inline bool IsMoveCall(const std::string& line) {
+  const std::string name = line.substr(0, line.find('('));
+  if (name == "arc_center" || name == "fast_arc_center") return true;
+  std::string kind;
+  if (name.rfind("con_", 0) == 0) kind = name.substr(4);
+  else if (name.rfind("fast_", 0) == 0) kind = name.substr(5);
+  else return false;
+  while (!kind.empty() && kind.back() >= '0' && kind.back() <= '9') kind.pop_back();
+  return kind == "pmove" || kind == "line" || kind == "vmove" || kind == "hmove";
+}
+// Whether a line of a card call log sets a speed.
+inline bool IsSpeedCall(const std::string& line) {
+  const std::string name = line.substr(0, line.find('('));
+  return name == "set_maxspeed" || name == "set_conspeed" || name == "set_profile" ||
+         name == "set_vector_conspeed" || name == "set_vector_profile";
+}
+
 class CardSimTest : public ::testing::Test {
  protected:
   static constexpr double kTickSeconds = 0.005;

@@ -12,6 +12,7 @@
 
 #include "core/Messages.h"
 #include "core/tests/MotionTickSupport.h"
+#include "platform/win32/Module.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ TEST_F(TickTest, RunnersGoInTheirOrderEachTick) {
   g_LineStep = Move1(2, 100);
   g_InterStep = Move(CODE_FAST_LINE2, {3, 4, 1, 2}, {100, 100, 0, 0});
   g_PanelHomeStep = ProgramStep{CODE_HOME1, {5, 6, 7, 8}, 0, {1}, {}, {}, {}};
+  g_dbLowSpd[4] = 5;  // the home speeds of axis 5, um/s
+  g_dbHighSpd[4] = 20;
+  g_dbAccSpd[4] = 200;
   for (auto* flag : {&g_bProgramRun, &g_bLineStepRun, &g_bInterStepRun, &g_bPanelHomeRun})
     *flag = true;
   MotionTimerProc(0, 0, 0, 0, 0);
@@ -142,6 +146,69 @@ TEST_F(TickTest, InitCardCountsCardsAndAxesAndShowsThem) {
     EXPECT_EQ(g_nCardCount, c.cards);
     EXPECT_EQ(g_nAxisCount, c.axes);
   }
+}
+
+// A card library that reports any count of cards: the recording library of the test fixtures
+// answers auto_set and init_board with the result it is given.
+TEST_F(TickTest, ACardCountPastFourIsHeldToFourAndSaidSo) {
+  win32::SetLibraryFolderForTesting(std::string(VEXO_FIXTURE_DIR) + "/full");
+  CZrv32Lib fixture;
+  win32::SetLibraryFolderForTesting("");
+  ASSERT_NE(fixture.m_hModule, nullptr);
+  auto setResult =
+      reinterpret_cast<void (*)(int)>(GetProcAddress(fixture.m_hModule, "fixture_set_result"));
+  ASSERT_NE(setResult, nullptr);
+
+  struct Case {
+    int reported;
+    std::vector<std::string> boxes;
+    int cards, axes;
+  };
+  const Case cases[] = {
+      {0, {"Error: Can't detect the PCI !", "Initializing Error!"}, 0, 0},
+      {1, {"Card(s) = 1,Axis = 1"}, 1, 1},
+      {4, {"Card(s) = 4,Axis = 4"}, 4, 4},
+      {5,
+       {"The card library reports 5 cards: only the first 4 are used!", "Card(s) = 4,Axis = 5"},
+       4, 5},
+      {100,
+       {"The card library reports 100 cards: only the first 4 are used!",
+        "Card(s) = 4,Axis = 16"},
+       4, 16},
+  };
+  auto& lib = g_CardDispatcher.m_Zrv32Lib;
+  const auto autoSet = lib.auto_set;
+  const auto initBoard = lib.init_board;
+  lib.auto_set = fixture.auto_set;
+  lib.init_board = fixture.init_board;
+  g_nLangVer = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reported);
+    m_boxes.Clear();
+    setResult(c.reported);
+    EXPECT_EQ(InitCard(), 0);
+    EXPECT_EQ(m_boxes.Texts(), c.boxes);
+    EXPECT_EQ(g_nCardCount, c.cards);
+    EXPECT_EQ(g_nAxisCount, c.axes);
+  }
+  g_nLangVer = 1;
+  m_boxes.Clear();
+  setResult(5);
+  InitCard();
+  EXPECT_EQ(m_boxes.Texts(),
+            (std::vector<std::string>{"卡库报告 5 张卡：只使用前 4 张!", "卡数 = 4,轴数 = 5"}));
+  lib.auto_set = autoSet;
+  lib.init_board = initBoard;
+
+  // Held to four cards, the runners wait for every axis of the four: one moving on the fourth
+  // card keeps the machine busy.
+  UseCards(4);
+  g_nCardCount = 4;
+  ClearLogs();
+  g_CardDispatcher.con_vmove(14, 1);
+  EXPECT_TRUE(AnyAxisBusy());
+  g_CardDispatcher.sudden_stop(14);
+  EXPECT_FALSE(AnyAxisBusy());
 }
 
 TEST_F(TickTest, ATimerResolutionAbove1msStartsNoTimer) {

@@ -179,7 +179,7 @@ TEST_F(PositionCheckTest, BusyAsksEveryAxisOfThePresentCards) {
     int cards;
     int asked;
     BOOL busy;
-  } cases[] = {{1, 4, FALSE}, {2, 8, TRUE}, {0, 0, FALSE}, {5, 0, FALSE}};
+  } cases[] = {{1, 4, FALSE}, {2, 8, TRUE}, {0, 0, FALSE}, {5, 0, TRUE}, {100, 0, TRUE}};
   g_CardDispatcher.con_vmove(6, -1);
   TakeLog();
   for (const Case& c : cases) {

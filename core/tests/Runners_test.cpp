@@ -218,6 +218,83 @@ TEST_F(RunnerTest, ALimitAheadStopsEveryRunnerAtOnceWithMessage12) {
   }
 }
 
+// A step whose values cannot become motion, as the tick finds it (a start that did not judge
+// it first): the runner ends at once, nothing reaches the card, and the operator is told.
+TEST_F(RunnerTest, AStepThatCannotBecomeMotionEndsItsRunnerWithABox) {
+  const char* const kAxisSetting =
+      "Error:The equipment setting of axis 2 is wrong: its lead, motor pulses and ratio must be "
+      "positive numbers!";
+  const char* const kSpeedMsg = "Error:The parameter of speed is outside, Please try it again!";
+  struct Case {
+    const char* name;
+    double equivalent;  // of axis 2
+    ProgramStep step;
+    const char* box;
+  };
+  ProgramStep negative = Move(CODE_FAST_LINE2, {1, 2, 3, 4}, {100, 100, 0, 0});
+  negative.dbHighSpd[0] = -20;
+  ProgramStep home{CODE_HOME1, {2, 1, 3, 4}, 0, {1}, {}, {}, {}};
+  const Case cases[] = {
+      {"no pulse equivalent", 0.0, Move(CODE_FAST_LINE2, {1, 2, 3, 4}, {100, 100, 0, 0}),
+       kAxisSetting},
+      {"negative pulse equivalent", -0.001, Move(CODE_FAST_LINE2, {1, 2, 3, 4}, {100, 100, 0, 0}),
+       kAxisSetting},
+      {"infinite distance", 0.001,
+       Move(CODE_FAST_LINE2, {1, 2, 3, 4}, {100, std::numeric_limits<double>::infinity(), 0, 0}),
+       kOutsideMsg},
+      {"negative path speed", 0.001, negative, kSpeedMsg},
+      {"home speeds of 0", 0.001, home, kSpeedMsg},
+  };
+  for (const Case& c : cases) {
+    for (Runner r : {Runner::kProgram, Runner::kLine, Runner::kInter}) {
+      SCOPED_TRACE(std::string(c.name) + ", runner " + std::to_string(static_cast<int>(r)));
+      if (r != Runner::kProgram && (c.step.iCodeType & CODE_HOME) != 0) continue;
+      const bool line = r == Runner::kLine;
+      ProgramStep step = c.step;
+      if (line && (step.iCodeType & CODE_HOME) == 0) {
+        // The point-to-point runner takes each slot's own speeds.
+        step.iCodeType = CODE_FAST_PMOVE2;
+        for (int k = 1; k < 4; ++k) step.dbHighSpd[k] = step.dbHighSpd[0];
+      }
+      m_boxes.Clear();
+      g_PulseEquiv[2] = c.equivalent;
+      TakeLog();
+      StartRunner(r, step);
+      RunTick();
+      RunTick();
+      EXPECT_FALSE(FlagOf(r));
+      EXPECT_EQ(g_nMotionKind, MOTION_STOPPED);
+      const std::string log = TakeLog();
+      EXPECT_EQ(Calls(log, {"fast_pmove2", "fast_line2", "fast_hmove", "set_maxspeed",
+                            "set_profile", "set_vector_profile"}),
+                std::vector<std::string>{})
+          << log;
+      EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{c.box});
+    }
+  }
+  // The arc runner, and the panel home.
+  g_PulseEquiv[2] = 0.0;
+  m_boxes.Clear();
+  StartRunner(Runner::kArc, Move(CODE_ARC_FAST, {1, 2, 3, 4}, {0, 1000, 180, 1}));
+  RunTick();
+  EXPECT_FALSE(g_bArcStepRun);
+  g_PanelHomeStep = home;
+  g_bPanelHomeRun = true;
+  RunTick();
+  EXPECT_FALSE(g_bPanelHomeRun);
+  EXPECT_EQ(Calls(TakeLog(), {"fast_arc_center", "fast_hmove", "set_vector_profile"}),
+            std::vector<std::string>{});
+  EXPECT_EQ(m_boxes.Texts(), (std::vector<std::string>{kAxisSetting, kAxisSetting}));
+
+  // In Chinese.
+  g_nLangVer = 1;
+  m_boxes.Clear();
+  StartRunner(Runner::kLine, Move(CODE_FAST_PMOVE2, {1, 2, 3, 4}, {100, 100, 0, 0}));
+  RunTick();
+  EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{
+                                 "错误：2 号轴的设备参数不正确：导程、电机脉冲数和传动比必须为正数!"});
+}
+
 TEST_F(RunnerTest, ProgramHomeStepHomesThenDwellsAndGoesOn) {
   for (int a = 1; a <= 4; ++a) {
     g_dbHighSpd[a - 1] = 20000;

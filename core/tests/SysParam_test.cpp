@@ -211,6 +211,27 @@ TEST_F(SysParamTest, ValuesAreTakenAsTheyStand) {
   EXPECT_EQ(g_LineStep.iAxes[0], 12);
 }
 
+// A number that is not finite is taken as missing: the value it would replace stays. A
+// CheckTime of nan would keep every home in its settle; an inf lead would make every distance 0.
+TEST_F(SysParamTest, NumbersThatAreNotFiniteAreTakenAsMissing) {
+  const char* const kTexts[] = {"nan", "-nan", "inf", "-inf", "infinity", "1e999", "-1e999"};
+  for (const char* text : kTexts) {
+    SCOPED_TRACE(text);
+    ResetSysParam();
+    g_dbGuide[2] = 4.0;
+    g_dbHighSpd[0] = 50.0;
+    WriteWholeFile(ParamFile(), std::string("[CheckTime]=") + text + "\n[Guide[2]]=" + text +
+                                    "\n[HighSpd[0]]=" + text + "\n[InterDis[1]]=" + text +
+                                    "\n[Error[0]]=2.5\n");
+    LoadSysParam();
+    EXPECT_EQ(g_dbCheckTime, 3.0);
+    EXPECT_EQ(g_dbGuide[2], 4.0);
+    EXPECT_EQ(g_dbHighSpd[0], 50.0);
+    EXPECT_EQ(g_InterStep.dbDis[1], 0.0);
+    EXPECT_EQ(g_dbError[0], 2.5);  // the finite numbers beside them are read
+  }
+}
+
 TEST_F(SysParamTest, WithoutTheProgramNameNothingIsReadOrWritten) {
   SetProgramFileNameForTesting("");
   LoadSysParam();

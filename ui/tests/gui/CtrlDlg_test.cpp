@@ -180,6 +180,11 @@ TEST_F(CtrlDlgTest, PointToPointStepCodesAndRefusals) {
       {1, 1, 0, {1, 2, 3, 4}, 100, 1999999, 0x2014000, nullptr},
       {1, 0, 0, {1, 2, 3, 4}, 2000000, 100, 0, kSpeedOutside},  // constant speed: the start-up speed counts
       {1, 0, 0, {1, 2, 3, 4}, 100, 2000000, 0x2010000, nullptr},
+      // A speed that is not above 0 cannot become motion.
+      {1, 0, 0, {1, 2, 3, 4}, -20, 100, 0, kSpeedOutside},
+      {1, 0, 0, {1, 2, 3, 4}, 0, 100, 0, kSpeedOutside},
+      {2, 1, 0, {1, 2, 3, 4}, 100, 0, 0, kSpeedOutside},
+      {1, 1, 1, {1, 2, 3, 4}, 100, -5, 0, kSpeedOutside},  // a continuous move too
   };
   OpenMovePage();
   OpenForm();
@@ -460,6 +465,9 @@ TEST_F(CtrlDlgTest, SecondCardMovesAxesFiveToEightAndRenamesTheButtons) {
   EXPECT_NE(log.find("set_profile(5,1000"), std::string::npos) << log;
   EXPECT_NE(log.find("fast_pmove(5,-20"), std::string::npos) << log;
 
+  g_dbLowSpd[5] = 5;  // the home speeds of axis 6, mm/s
+  g_dbHighSpd[5] = 10;
+  g_dbAccSpd[5] = 100;
   Click(IDC_Y_HOME);
   EXPECT_EQ(g_PanelHomeStep.iAxes[0], 6);
 

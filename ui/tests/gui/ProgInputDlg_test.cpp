@@ -352,7 +352,7 @@ TEST_F(ProgramEditorTest, TheEntriesRefuseWhileAProgramRunsAndModifyRefusesAnEmp
   g_bProgramRun = false;
 }
 
-TEST_F(ProgramEditorTest, LinearStepsSkipTheSpeedCheckAndLoopWithOppositeDistances) {
+TEST_F(ProgramEditorTest, LinearStepsCheckThePathSpeedAndLoopWithOppositeDistances) {
   CProgInputDlg dialog;
   Run(dialog, kProgInputAdd, [](CProgInputDlg& d) {
     CProgLineDlg& page = d.m_ProgLineDlg;
@@ -362,8 +362,10 @@ TEST_F(ProgramEditorTest, LinearStepsSkipTheSpeedCheckAndLoopWithOppositeDistanc
     EXPECT_FALSE(Enabled(page, kLineAxisCombo[2]));
     Type(page, kLineDistance[0], "3");
     Type(page, kLineDistance[1], "-4");
-    Type(page, IDC_LINE_HIGH_SPEED, "5000000");  // beyond the pulse limit: not checked here
+    Type(page, IDC_LINE_HIGH_SPEED, "5000000");  // beyond the pulse limit: refused
     Type(page, IDC_PROG_LOOP, "1");
+    Click(page, IDC_PROG_STORE);
+    Type(page, IDC_LINE_HIGH_SPEED, "50000");
     Click(page, IDC_PROG_STORE);
 
     ChooseCommand(d, 9);  // constant three-axis linear
@@ -376,13 +378,14 @@ TEST_F(ProgramEditorTest, LinearStepsSkipTheSpeedCheckAndLoopWithOppositeDistanc
     Click(page, IDC_PROG_STORE);
   });
   ASSERT_EQ(g_ProgramList.GetSize(), 4);
-  EXPECT_EQ(g_ProgramList[0].dbHighSpd[0], 5000000);
-  EXPECT_EQ(g_ProgramLines.GetText(0), "G01 X3.00 Y-4.00 F5000000.00 M0.00");
-  EXPECT_EQ(g_ProgramLines.GetText(1), "G01 X-3.00 Y4.00 F5000000.00 M0.00");
+  EXPECT_EQ(g_ProgramList[0].dbHighSpd[0], 50000);
+  EXPECT_EQ(g_ProgramLines.GetText(0), "G01 X3.00 Y-4.00 F50000.00 M0.00");
+  EXPECT_EQ(g_ProgramLines.GetText(1), "G01 X-3.00 Y4.00 F50000.00 M0.00");
   EXPECT_EQ(g_ProgramLines.GetText(2), "G01 X3.00 Y-4.00 Z10.00 F12.00 M2.00");
   EXPECT_EQ(g_ProgramLines.GetText(3), "G01 X-3.00 Y4.00 Z-10.00 F12.00 M2.00");
   EXPECT_EQ(g_ProgramList[2].iCodeType, CODE_CON_LINE3);
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{ErrorMsgText(kErrSameAxis, 0)});
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{ErrorMsgText(kErrSpeedOutside, 0),
+                                                     ErrorMsgText(kErrSameAxis, 0)}));
 }
 
 TEST_F(ProgramEditorTest, ALoopThatWouldOverfillTheProgramIsRefusedWithNothingStored) {
@@ -557,3 +560,77 @@ TEST_F(ProgramEditorTest, ARegisteredListBoxGetsTheSameRowsAndHoldsTheSelection)
 }
 
 }  // namespace
+
+// Typed speeds and distances that cannot become motion are refused with a box and store
+// nothing, on both move pages; the same page with ordinary values stores its step.
+TEST_F(ProgramEditorTest, TypedValuesThatCannotBecomeMotionStoreNothing) {
+  enum Page { kPtoP, kLine };
+  struct Case {
+    const char* name;
+    Page page;
+    int command;  // combo item (model 1)
+    UINT field;   // the field typed, 0 for none
+    const char* text;
+    int message;  // -1: stored
+  };
+  const Case cases[] = {
+      {"ordinary constant move", kPtoP, 0, 0, "", -1},
+      {"ordinary fast move", kPtoP, 5, 0, "", -1},
+      {"negative speed", kPtoP, 0, kPtoPLowSpeed[0], "-20", kErrSpeedOutside},
+      {"zero speed", kPtoP, 0, kPtoPLowSpeed[0], "0", kErrSpeedOutside},
+      {"negative maximum speed", kPtoP, 5, kPtoPHighSpeed[0], "-50", kErrSpeedOutside},
+      {"zero acceleration", kPtoP, 5, kPtoPAcc[0], "0", kErrSpeedOutside},
+      {"distance at the pulse range", kPtoP, 0, kPtoPDistance[0], "-2147483647", -1},
+      {"distance past the pulse range", kPtoP, 0, kPtoPDistance[0], "3e9", kErrMotionOutside},
+      {"second column's distance past the range", kPtoP, 5, kPtoPDistance[1], "-2e10",
+       kErrMotionOutside},
+      {"ordinary linear move", kLine, 11, 0, "", -1},
+      {"negative path speed", kLine, 11, IDC_LINE_LOW_SPEED, "-5", kErrSpeedOutside},
+      {"zero constant path speed", kLine, 9, IDC_LINE_LOW_SPEED, "0", kErrSpeedOutside},
+      {"zero maximum path speed", kLine, 11, IDC_LINE_HIGH_SPEED, "0", kErrSpeedOutside},
+      {"linear distance past the pulse range", kLine, 11, kLineDistance[1], "3e9",
+       kErrMotionOutside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_ProgramList.RemoveAll();
+    g_ProgramLines.ResetContent();
+    g_EditStep = ProgramStep{};
+    CProgInputDlg dialog;
+    win32::MessageBoxRecorder caseBoxes{IDOK};
+    Run(dialog, kProgInputAdd, [&](CProgInputDlg& d) {
+      ChooseCommand(d, c.command);
+      if (c.page == kPtoP) {
+        CProgPtoPDlg& page = d.m_ProgPtoPDlg;
+        Pick(page, kPtoPAxisCombo[1], 1);
+        for (int k = 0; k < 2; ++k) {
+          Type(page, kPtoPDistance[k], "10");
+          Type(page, kPtoPLowSpeed[k], "20");
+          Type(page, kPtoPHighSpeed[k], "50");
+          Type(page, kPtoPAcc[k], "100");
+        }
+        if (c.field != 0) Type(page, c.field, c.text);
+        Type(page, IDC_PROG_LOOP, "0");
+        Click(page, IDC_PROG_STORE);
+      } else {
+        CProgLineDlg& page = d.m_ProgLineDlg;
+        for (int k = 0; k < 3; ++k) {
+          Pick(page, kLineAxisCombo[k], k);
+          Type(page, kLineDistance[k], "10");
+        }
+        Type(page, IDC_LINE_LOW_SPEED, "20");
+        Type(page, IDC_LINE_HIGH_SPEED, "50");
+        Type(page, IDC_LINE_ACC, "100");
+        if (c.field != 0) Type(page, c.field, c.text);
+        Type(page, IDC_PROG_LOOP, "0");
+        Click(page, IDC_PROG_STORE);
+      }
+    });
+    EXPECT_EQ(g_ProgramList.GetSize(), c.message < 0 ? 1 : 0);
+    EXPECT_EQ(g_ProgramLines.GetCount(), c.message < 0 ? 1 : 0);
+    if (c.message < 0)
+      EXPECT_EQ(caseBoxes.Texts(), std::vector<std::string>{});
+    else
+      EXPECT_EQ(caseBoxes.Texts(), std::vector<std::string>{ErrorMsgText(c.message, 0)});
+  }
+}

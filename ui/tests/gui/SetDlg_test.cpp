@@ -50,8 +50,18 @@ class SetDlgTest : public ::testing::Test {
   void SetUp() override {
     classlib::EnsureApplicationForTesting();
     ResetSysParam();
+    GiveEverySpeed();
     g_nLangVer = 0;
     g_strSysParamPath = m_folder.File("sysparam.cfg");
+  }
+  // The dialogs save a zero speed of no axis: every jog and home speed of the built-in
+  // parameters (all 0) becomes kSpeed.
+  static constexpr double kSpeed = 1.0;
+  static void GiveEverySpeed() {
+    for (int a = 0; a < kParamAxes; ++a)
+      for (auto* v : {g_dbPMoveSetLowSpd, g_dbPMoveSetHighSpd, g_dbPMoveSetAccSpd, g_dbLowSpd,
+                      g_dbHighSpd, g_dbAccSpd})
+        v[a] = kSpeed;
   }
   void TearDown() override { ResetSysParam(); }
 
@@ -118,7 +128,7 @@ TEST_F(SetDlgTest, ExitDropsWhatWasNotSaved) {
     Click(dialog, CPtoPSetDlg::kExitButton);
   });
   dialog.DoModal();
-  EXPECT_EQ(g_dbPMoveSetHighSpd[0], 0.0);
+  EXPECT_EQ(g_dbPMoveSetHighSpd[0], kSpeed);
   EXPECT_EQ(m_boxes.Count(), 0u);
   EXPECT_FALSE(Saved());
 }
@@ -135,10 +145,15 @@ TEST_F(SetDlgTest, RefusedSavesStoreNothing) {
       {"cancelled", "60", IDCANCEL, {"Are you sure to save it?"}},
       {"speed at the pulse limit", "2000000", IDOK,
        {"Are you sure to save it?", "Error:The parameter of speed is outside, Please try it again!"}},
+      {"zero speed", "0", IDOK,
+       {"Are you sure to save it?", "Error:The parameter of speed is outside, Please try it again!"}},
+      {"negative speed", "-5", IDOK,
+       {"Are you sure to save it?", "Error:The parameter of speed is outside, Please try it again!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetSysParam();
+    GiveEverySpeed();
     g_strSysParamPath = m_folder.File("sysparam.cfg");
     m_boxes.Clear();
     m_boxes.SetAnswer(c.answer);
@@ -153,9 +168,23 @@ TEST_F(SetDlgTest, RefusedSavesStoreNothing) {
     dialog.DoModal();
     EXPECT_EQ(m_boxes.Texts(), c.boxes);
     EXPECT_EQ(g_dbExpiation[0], 0.0);
-    EXPECT_EQ(g_dbHighSpd[3], 0.0);
+    EXPECT_EQ(g_dbHighSpd[3], kSpeed);
     EXPECT_FALSE(Saved());
   }
+}
+
+TEST_F(SetDlgTest, AJogStepPastThePulseRangeIsRefused) {
+  CPtoPSetDlg dialog;
+  WhenRunning([&] {
+    Type(dialog, kJogStep4, "3e9");  // pulses: past the 32-bit range of the cards
+    Click(dialog, kSave);
+    Click(dialog, CPtoPSetDlg::kExitButton);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(m_boxes.Texts(),
+            (std::vector<std::string>{"Are you sure to save it?", "Error:The motion is outside!"}));
+  EXPECT_EQ(g_dbPMoveSetStep[3], 0.0);
+  EXPECT_FALSE(Saved());
 }
 
 TEST_F(SetDlgTest, ASpeedJustBelowTheLimitIsStoredOnAMillimetreAxis) {

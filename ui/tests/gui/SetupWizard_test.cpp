@@ -407,6 +407,58 @@ TEST_F(WizardTest, EquipmentFieldThatIsNotANumberIsRefusedAndStoresNothing) {
   });
 }
 
+// A lead, pulse count or ratio that is not a positive number would leave the axis no pulse
+// equivalent: the page says which axis and stores nothing. Text, an empty field and "inf" never
+// get that far (the data exchange refuses them); a rotary table has no lead to judge.
+TEST_F(WizardTest, EquipmentLeadPulseCountOrRatioThatIsNotPositiveIsRefused) {
+  const struct {
+    const char* name;
+    UINT field;
+    const char* text;
+    int axis;  // the axis named, 0: stored
+  } cases[] = {
+      {"zero lead", Equip::kGuideEdit[0], "0", 1},
+      {"negative lead", Equip::kGuideEdit[2], "-4", 3},
+      {"zero pulse count", Equip::kMotorPulseEdit[1], "0", 2},
+      {"negative pulse count", Equip::kMotorPulseEdit[3], "-3200", 4},
+      {"zero ratio", Equip::kRatioEdit[0], "0", 1},
+      {"negative ratio", Equip::kRatioEdit[1], "-1", 2},
+      {"tiny lead", Equip::kGuideEdit[0], "1e-323", 1},  // its equivalent is no number above 0
+      {"small positive values", Equip::kRatioEdit[0], "0.001", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSysParamDefaults();
+    g_nLangVer = 0;
+    g_bStartupWizardDone = 0;
+    Run({
+        {"card type", [](Page& p) { Press(p, Card::kNextButton); }},
+        {"equipment",
+         [&](Page& p) {
+           m_boxes.Clear();
+           Type(p, c.field, c.text);
+           Press(p, Equip::kSaveButton);
+           if (c.axis == 0) {
+             EXPECT_EQ(m_boxes.Texts(), (std::vector<std::string>{"Are you sure to save it?"}));
+             EXPECT_EQ(g_dbMotorRatio[0], 0.001);
+           } else {
+             EXPECT_EQ(m_boxes.Texts(),
+                       (std::vector<std::string>{
+                           "Error:The equipment setting of axis " + std::to_string(c.axis) +
+                           " is wrong: its lead, motor pulses and ratio must be positive numbers!"}));
+             for (int i = 0; i < 4; ++i) {
+               EXPECT_EQ(g_dbGuide[i], 4.0);
+               EXPECT_EQ(g_dbMotorPulse[i], 3200.0);
+               EXPECT_EQ(g_dbMotorRatio[i], 1.0);
+             }
+           }
+           Press(p, Equip::kNextButton);
+         }},
+        {"other", [](Page& p) { Press(p, Other::kNextButton); }},
+    });
+  }
+}
+
 TEST_F(WizardTest, EquipmentControlsFollowTheModelAndTheCardCount) {
   struct Case {
     int model, cards;
