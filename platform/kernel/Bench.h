@@ -146,7 +146,9 @@ struct Handle {
   explicit operator bool() const { return file != nullptr; }
 };
 
-// One request sent to a driver; the bench owns its IRP and system buffer.
+// One request sent to a driver. Its IRP, system buffer and completion record live as long as
+// the Request or, when the Request is dropped first, until the driver completes the IRP, so that
+// a driver that still holds the IRP never writes into freed memory, whatever a test does.
 class Request {
  public:
   ~Request();
@@ -154,37 +156,45 @@ class Request {
   Request& operator=(const Request&) = delete;
   // Whether the request has completed (exactly once).
   bool Done() const;
-  // Waits until the request completes; false when it did not within the time (milliseconds).
-  bool Wait(unsigned milliseconds = 10000);
+  // Waits until the request completes; false when it did not within the time (milliseconds), a
+  // safety limit that only turns a hang into a failure.
+  bool Wait(unsigned milliseconds = kSafetyMilliseconds);
+  // Waits until the driver's start-I/O routine has taken the request and returned from it, or
+  // the request has completed; false when neither happened within the time.
+  bool WaitStarted(unsigned milliseconds = kSafetyMilliseconds);
   // Cancels the request as the I/O manager would (IoCancelIrp).
   bool Cancel();
   NTSTATUS Status() const;
+  // The byte count the driver completed the IRP with (the caller sees it only on success or a
+  // warning: see BytesReturned).
   ULONG_PTR Information() const;
   // The status the dispatch routine returned.
-  NTSTATUS Returned() const { return returned_; }
+  NTSTATUS Returned() const;
+  // The byte count the caller's call reports: Information, or 0 when the status is an error.
+  ULONG_PTR BytesReturned() const;
   // How many times the request completed (must be 1).
   int Completions() const;
-  // The output: for buffered I/O the first Information bytes of the system buffer.
+  // What the caller gets back: for buffered I/O the first Information bytes of the system
+  // buffer, and nothing when the request failed (an error status), as the I/O manager copies
+  // no output then.
   std::vector<UCHAR> Output() const;
-  PIRP Irp() const { return irp_; }
+  // The system buffer as the driver left it, whatever the status.
+  std::vector<UCHAR> SystemBuffer() const;
+  PIRP Irp() const;
+
+  static constexpr unsigned kSafetyMilliseconds = 60000;
+  struct State;  // shared between the Request and the IRP until it completes
 
  private:
   friend class Bench;
-  Request() = default;
+  Request();
   static NTSTATUS Completed(PDEVICE_OBJECT, PIRP, PVOID);
-  PIRP irp_ = nullptr;
+  std::shared_ptr<State> state_;
   std::thread sender_;  // sends a request that may block in its dispatch routine
-  std::vector<UCHAR> buffer_;  // system buffer for buffered requests, or a read/write buffer
-  ULONG outputLength_ = 0;
-  NTSTATUS returned_ = STATUS_PENDING;
-  std::atomic<int> completions_{0};
-  std::atomic<NTSTATUS> status_{STATUS_PENDING};
-  std::atomic<ULONG_PTR> information_{0};
-  mutable std::mutex mutex_;  // protects done_; doneCv_ announces it
-  std::condition_variable doneCv_;
-  bool done_ = false;
 };
 
+// A request as its caller sees it once it has completed: the status, the byte count the call
+// reports (0 when the status is an error) and the output bytes copied back (none on an error).
 struct Result {
   NTSTATUS status;
   ULONG_PTR information;
@@ -303,6 +313,7 @@ class Bench {
   std::unique_ptr<Request> MakeRequest(PDEVICE_OBJECT top, UCHAR major, UCHAR minor,
                                        PFILE_OBJECT file);
   NTSTATUS Send(PDEVICE_OBJECT top, Request& request);
+  static NTSTATUS SendState(PDEVICE_OBJECT top, Request::State& state);
   Handle CreateOn(PDEVICE_OBJECT top, NTSTATUS* status);
 
   DRIVER_OBJECT driver_{};

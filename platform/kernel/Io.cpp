@@ -111,7 +111,9 @@ bool InsertDeviceQueue(PKDEVICE_QUEUE queue, PKDEVICE_QUEUE_ENTRY entry) {
 }
 
 VOID RunStartIo(PDEVICE_OBJECT device, PIRP irp) {
+  void* note = kernel::StartIoBegins(irp);
   device->DriverObject->DriverStartIo(device, irp);
+  kernel::StartIoReturned(note);
 }
 }  // namespace
 

@@ -35,6 +35,11 @@ bool RaiseInterruptLine(ULONG vector);
 // Interfaces registered for a bus device are dropped when it goes away.
 void DropInterfacesOf(PDEVICE_OBJECT physicalDevice);
 
+// The bench's notes around a start-I/O call for a request it sent: the first (before the call,
+// while the request is surely alive) returns what the second needs once the routine returned.
+void* StartIoBegins(PIRP irp);
+void StartIoReturned(void* note);
+
 // Runs the started I/O timers once; waits for the work queue to empty.
 void TickIoTimers();
 void DrainWorkQueue();
