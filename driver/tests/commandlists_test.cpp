@@ -293,6 +293,32 @@ TEST_F(CommandListTest, CleanupCancelsTheQueuedAndTheRunningRequestsOfItsHandle)
   for (auto* r : {read.get(), queued.get(), othersList.get()}) EXPECT_EQ(r->Completions(), 1);
 }
 
+// A read sent on another thread while its handle is cleaned up: start-I/O may take it from the
+// queue before cleanup looks there, and start the transfer after cleanup looked for it. Either
+// cleanup ends it or it never starts; nothing is left running for the timer.
+TEST_F(CommandListTest, CleanupRacingTheStartOfItsTransferLeavesNothingRunning) {
+  Card& card = Start();
+  Connect();
+  Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0});
+  for (int round = 0; round < 400; ++round) {
+    if (round == 200) Store(IOCTL_STORE_CMDS_FOR_READ_START, {4, 5});  // the locked start path
+    Handle h = B().OpenCard(*card_);
+    std::unique_ptr<Request> read;
+    std::thread sender([&] { read = B().SendRead(h, 4); });
+    EXPECT_EQ(B().Cleanup(h), STATUS_SUCCESS);
+    sender.join();
+    ASSERT_TRUE(read->WaitStarted());
+    EXPECT_TRUE(read->Done()) << "round " << round << ": the read still runs after cleanup";
+    if (!read->Done()) Tick(11);  // ends it, so that the next round starts clean
+    ASSERT_TRUE(read->Wait());
+    EXPECT_EQ(read->Status(), STATUS_CANCELLED) << "round " << round;
+    EXPECT_EQ(read->Completions(), 1);
+    B().Close(h);
+    if (HasFailure()) break;
+  }
+  (void)card;
+}
+
 TEST_F(CommandListTest, CancelledTransferEndsAtTheNextTick) {
   Start();
   Connect();
