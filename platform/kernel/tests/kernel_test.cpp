@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "platform/kernel/Bench.h"
@@ -167,6 +168,31 @@ TEST_F(Kernel, TimersTickOnlyWhileStartedAndWorkItemsRunOnTheWorkerThread) {
   ExQueueWorkItem(&toy_.item, DelayedWorkQueue);
   bench_->DrainWorkItems();
   EXPECT_EQ(ran.load(), 1);
+}
+
+// The card's interrupt fires on one thread while another connects and disconnects it: a
+// disconnect must wait for a service routine that is running, or that routine's interrupt
+// object is freed under it.
+TEST_F(Kernel, ADisconnectWaitsForAServiceRoutineRunningElsewhere) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> served{0};
+  auto service = [](PKINTERRUPT, PVOID context) -> BOOLEAN {
+    ++*static_cast<std::atomic<int>*>(context);
+    return TRUE;
+  };
+  std::thread raiser([&] {
+    while (!stop) card_->RaiseInterrupt();
+  });
+  for (int round = 0; round < 3000; ++round) {
+    PKINTERRUPT interrupt = nullptr;
+    ASSERT_EQ(IoConnectInterrupt(&interrupt, service, &served, nullptr, card_->Config().vector, 5,
+                                 5, LevelSensitive, TRUE, 1, FALSE),
+              STATUS_SUCCESS);
+    IoDisconnectInterrupt(interrupt);
+  }
+  stop = true;
+  raiser.join();
+  EXPECT_EQ(kernel::bench::LiveInterrupts(), 0);
 }
 
 TEST(KernelEvents, NotificationStaysSignalledSynchronizationResetsAndTimeOutsExpire) {
