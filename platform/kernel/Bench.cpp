@@ -214,6 +214,8 @@ struct Request::State : std::enable_shared_from_this<State> {
   std::condition_variable changed;
   bool done = false;
   bool started = false;       // start-I/O has taken the request and returned
+  bool returnedKnown = false;  // the dispatch routine has returned (returned holds its status)
+  bool pendingReturned = false;  // at completion: the driver had marked the request pending
   std::shared_ptr<State> held;  // the IRP's own reference, dropped when it completes
 };
 
@@ -269,6 +271,15 @@ std::vector<UCHAR> Request::Output() const {
 }
 std::vector<UCHAR> Request::SystemBuffer() const { return state_->buffer; }
 PIRP Request::Irp() const { return state_->irp; }
+// A dispatch routine that returns STATUS_PENDING must have marked the request pending, or the
+// I/O manager takes the request as finished when it returns and the caller never learns of its
+// completion. Checked by whichever of the return and the completion comes second, under the
+// state's lock.
+void Request::CheckPendingMarked(const State& state) {
+  if (state.returned.load() == STATUS_PENDING && !state.pendingReturned)
+    kernel::RecordFault("dispatch returned STATUS_PENDING without marking the request pending");
+}
+
 NTSTATUS Request::Completed(PDEVICE_OBJECT, PIRP irp, PVOID context) {
   auto* state = static_cast<State*>(context);
   state->status = irp->IoStatus.Status;
@@ -278,6 +289,8 @@ NTSTATUS Request::Completed(PDEVICE_OBJECT, PIRP irp, PVOID context) {
   {
     // Announced under the lock: a waiter that sees done may drop the request at once.
     std::lock_guard<std::mutex> lock(state->mutex);
+    state->pendingReturned = irp->PendingReturned != 0;
+    if (state->returnedKnown) CheckPendingMarked(*state);
     state->done = true;
     held = std::move(state->held);
     state->changed.notify_all();
@@ -409,13 +422,15 @@ NTSTATUS Bench::Send(PDEVICE_OBJECT top, Request& request) { return SendState(to
 
 NTSTATUS Bench::SendState(PDEVICE_OBJECT top, Request::State& state) {
   NTSTATUS returned = IoCallDriver(top, state.irp);
-  state.returned = returned;
+  bool done;
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.returned = returned;
+    state.returnedKnown = true;
+    done = state.done;
+    if (done) Request::CheckPendingMarked(state);
+  }
   if (returned != STATUS_PENDING) {
-    bool done;
-    {
-      std::lock_guard<std::mutex> lock(state.mutex);
-      done = state.done;
-    }
     if (!done)
       kernel::RecordFault("dispatch returned without pending and left the request incomplete");
     else if (state.status.load() != returned)

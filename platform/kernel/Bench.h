@@ -189,6 +189,7 @@ class Request {
   friend class Bench;
   Request();
   static NTSTATUS Completed(PDEVICE_OBJECT, PIRP, PVOID);
+  static void CheckPendingMarked(const State& state);
   std::shared_ptr<State> state_;
   std::thread sender_;  // sends a request that may block in its dispatch routine
 };

@@ -117,9 +117,9 @@ bool RaiseInterruptLine(ULONG vector) {
   if (!interrupt) return false;
   KIRQL old;
   KeRaiseIrql(interrupt->syncIrql, &old);
-  KeAcquireSpinLockAtDpcLevel(interrupt->lock);
+  kernel::SpinAcquire(interrupt->lock);
   BOOLEAN claimed = interrupt->service(interrupt, interrupt->context);
-  KeReleaseSpinLockFromDpcLevel(interrupt->lock);
+  kernel::SpinRelease(interrupt->lock);
   KeLowerIrql(old);
   return claimed != 0;
 }
@@ -216,6 +216,7 @@ VOID WRITE_PORT_UCHAR(PUCHAR port, UCHAR value) {
 NTSTATUS IoConnectInterrupt(PKINTERRUPT* interrupt, PKSERVICE_ROUTINE service, PVOID context,
                             PKSPIN_LOCK spinLock, ULONG vector, KIRQL, KIRQL syncIrql,
                             KINTERRUPT_MODE, BOOLEAN, KAFFINITY, BOOLEAN) {
+  kernel::CheckIrqlIs("IoConnectInterrupt", PASSIVE_LEVEL);
   *interrupt = nullptr;
   {
     std::lock_guard<std::mutex> lock(g_halMutex);
@@ -244,6 +245,7 @@ NTSTATUS IoConnectInterrupt(PKINTERRUPT* interrupt, PKSERVICE_ROUTINE service, P
 }
 
 VOID IoDisconnectInterrupt(PKINTERRUPT interrupt) {
+  kernel::CheckIrqlIs("IoDisconnectInterrupt", PASSIVE_LEVEL);
   std::unique_lock<std::shared_mutex> service(g_serviceMutex);
   {
     std::lock_guard<std::mutex> lock(g_halMutex);
@@ -262,9 +264,9 @@ BOOLEAN KeSynchronizeExecution(PKINTERRUPT interrupt, PKSYNCHRONIZE_ROUTINE rout
   KIRQL old;
   KeRaiseIrql(interrupt->syncIrql > KeGetCurrentIrql() ? interrupt->syncIrql : KeGetCurrentIrql(),
               &old);
-  KeAcquireSpinLockAtDpcLevel(interrupt->lock);
+  kernel::SpinAcquire(interrupt->lock);
   BOOLEAN result = routine(context);
-  KeReleaseSpinLockFromDpcLevel(interrupt->lock);
+  kernel::SpinRelease(interrupt->lock);
   KeLowerIrql(old);
   return result;
 }

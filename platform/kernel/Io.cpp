@@ -41,6 +41,7 @@ NTSTATUS PoCallDriver(PDEVICE_OBJECT device, PIRP irp) { return IoCallDriver(dev
 VOID PoStartNextPowerIrp(PIRP) {}
 
 VOID IoCompleteRequest(PIRP irp, CCHAR) {
+  kernel::CheckIrqlAtMost("IoCompleteRequest", DISPATCH_LEVEL);
   if (irp->IoStatus.Status == STATUS_PENDING) kernel::RecordFault("request completed as pending");
   if (__atomic_load_n(&irp->CancelRoutine, __ATOMIC_SEQ_CST))
     kernel::RecordFault("request completed with its cancel routine set");
