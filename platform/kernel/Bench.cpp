@@ -415,7 +415,31 @@ std::unique_ptr<Request> Bench::MakeRequest(PDEVICE_OBJECT top, UCHAR major, UCH
   irp->BenchNode = &state;
   state.irp = irp;
   state.held = request->state_;
+  if (file && major != IRP_MJ_CLEANUP && major != IRP_MJ_CLOSE) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(sentOn_, [](const auto& sent) { return sent.second.expired(); });
+    sentOn_.emplace_back(file, request->state_);
+  }
   return request;
+}
+
+bool Bench::WaitForRequestsOn(FILE_OBJECT* file) {
+  std::vector<std::shared_ptr<Request::State>> outstanding;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& sent : sentOn_)
+      if (sent.first == file)
+        if (auto state = sent.second.lock()) outstanding.push_back(std::move(state));
+    std::erase_if(sentOn_, [file](const auto& sent) { return sent.first == file; });
+  }
+  bool all = true;
+  for (auto& state : outstanding) {
+    std::unique_lock<std::mutex> lock(state->mutex);
+    all = state->changed.wait_for(lock, std::chrono::milliseconds(Request::kSafetyMilliseconds),
+                                  [&] { return state->done; }) && all;
+  }
+  if (!all) kernel::RecordFault("a request of a closed handle never completed");
+  return all;
 }
 
 NTSTATUS Bench::Send(PDEVICE_OBJECT top, Request& request) { return SendState(top, *request.state_); }
@@ -579,7 +603,7 @@ Handle Bench::UnopenedHandle(Card& card) {
 }
 
 void Bench::Forget(Handle& handle) {
-  delete handle.file;
+  if (WaitForRequestsOn(handle.file)) delete handle.file;
   handle.file = nullptr;
 }
 
@@ -593,10 +617,12 @@ NTSTATUS Bench::Cleanup(Handle handle) {
 NTSTATUS Bench::Close(Handle& handle) {
   if (!handle) return STATUS_INVALID_HANDLE;
   Cleanup(handle);
+  // The close comes once no request refers to the handle's file object any more.
+  bool idle = WaitForRequestsOn(handle.file);
   auto request = MakeRequest(handle.file->DeviceObject, IRP_MJ_CLOSE, 0, handle.file);
   Send(handle.file->DeviceObject, *request);
   request->Wait();
-  delete handle.file;
+  if (idle) delete handle.file;  // else a request still refers to it: it is left
   handle.file = nullptr;
   return request->Status();
 }

@@ -316,13 +316,19 @@ class Bench {
   NTSTATUS Send(PDEVICE_OBJECT top, Request& request);
   static NTSTATUS SendState(PDEVICE_OBJECT top, Request::State& state);
   Handle CreateOn(PDEVICE_OBJECT top, NTSTATUS* status);
+  // Waits until every request sent on the handle has completed, as the I/O manager keeps a file
+  // object (and sends the close) until the last request that refers to it is done; false when
+  // one did not within the safety limit.
+  bool WaitForRequestsOn(FILE_OBJECT* file);
 
   DRIVER_OBJECT driver_{};
   DRIVER_EXTENSION driverExtension_{};
   NTSTATUS entryStatus_ = STATUS_UNSUCCESSFUL;
   bool unloaded_ = false;
-  std::mutex mutex_;  // protects the field below
+  std::mutex mutex_;  // protects the fields below
   std::vector<std::unique_ptr<Card>> cards_;
+  // The requests sent on each open handle, while their IRP or their Request lives.
+  std::vector<std::pair<FILE_OBJECT*, std::weak_ptr<Request::State>>> sentOn_;
 };
 
 // Makes every kernel wait time-out, delay and stall last 1/divisor of its time (1 restores real
