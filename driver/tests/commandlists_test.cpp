@@ -384,6 +384,9 @@ TEST_F(CommandListTest, CancelAtAnyMomentCompletesEveryRequestOnce) {
     }
   }
   kernel::bench::SetWaitTimeDivisor(1);
+  // A request completed in the connect work item releases its usage lock after the completion
+  // that woke this thread: once the work queue is empty, no other thread runs driver code.
+  B().DrainWorkItems();
   EXPECT_EQ(Usage(Dx(*card_)), 1) << "every request released the usage lock";
 }
 
