@@ -32,6 +32,9 @@ struct Toy {
   int work = 0;
   WORK_QUEUE_ITEM item{};
   bool markPending = true;  // a device control is marked pending before it is queued
+  std::atomic<int> cleanups{0};
+  std::atomic<int> closes{0};
+  std::atomic<int> closedWhileBusy{0};  // closes that came while start-I/O held a request
 };
 Toy* g_toy = nullptr;
 
@@ -40,7 +43,15 @@ NTSTATUS Finish(PIRP irp, NTSTATUS status) {
   IoCompleteRequest(irp, IO_NO_INCREMENT);
   return status;
 }
-NTSTATUS ToyOpenClose(PDEVICE_OBJECT, PIRP irp) { return Finish(irp, STATUS_SUCCESS); }
+NTSTATUS ToyOpenClose(PDEVICE_OBJECT fdo, PIRP irp) {
+  UCHAR major = IoGetCurrentIrpStackLocation(irp)->MajorFunction;
+  if (major == IRP_MJ_CLEANUP) ++g_toy->cleanups;
+  if (major == IRP_MJ_CLOSE) {
+    if (__atomic_load_n(&fdo->CurrentIrp, __ATOMIC_SEQ_CST)) ++g_toy->closedWhileBusy;
+    ++g_toy->closes;
+  }
+  return Finish(irp, STATUS_SUCCESS);
+}
 VOID ToyCancel(PDEVICE_OBJECT fdo, PIRP irp) {
   bool queued = KeRemoveEntryDeviceQueue(&fdo->DeviceQueue, &irp->Tail.Overlay.DeviceQueueEntry);
   IoReleaseCancelSpinLock(irp->CancelIrql);
@@ -301,6 +312,24 @@ TEST_F(Kernel, PendingReturnedWithoutTheMarkIsNoted) {
   auto marked = bench_->SendDeviceControl(handle_, 2, {}, 0);
   FinishCurrent(STATUS_SUCCESS);
   EXPECT_THAT(kernel::bench::KernelFaults(), ::testing::IsEmpty());
+}
+
+// A handle closed while one of its requests is still running: the close reaches the driver only
+// once the request has completed, as the file object lives until then.
+TEST_F(Kernel, TheCloseWaitsForTheHandlesRunningRequest) {
+  auto running = bench_->SendDeviceControl(handle_, 1, {}, 0);
+  ASSERT_EQ(toy_.fdo->CurrentIrp, running->Irp());
+  std::thread closer([&] { bench_->Close(handle_); });
+  while (toy_.cleanups == 0) std::this_thread::yield();
+  EXPECT_EQ(toy_.closes, 0);
+  PIRP irp = toy_.fdo->CurrentIrp;
+  IoSetCancelRoutine(irp, nullptr);
+  __atomic_store_n(&toy_.fdo->CurrentIrp, nullptr, __ATOMIC_SEQ_CST);
+  Finish(irp, STATUS_SUCCESS);
+  closer.join();
+  EXPECT_EQ(toy_.closes, 1);
+  EXPECT_EQ(toy_.closedWhileBusy, 0);
+  IoStartNextPacket(toy_.fdo, TRUE);
 }
 
 TEST(KernelEvents, NotificationStaysSignalledSynchronizationResetsAndTimeOutsExpire) {
