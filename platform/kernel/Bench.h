@@ -288,7 +288,8 @@ class Bench {
   // device in a state where it accepts no create; Forget releases it without a close.
   Handle UnopenedHandle(Card& card);
   void Forget(Handle& handle);
-  // Cleanup, then close.
+  // Cleanup, then close once every request sent on the handle has completed (the I/O manager
+  // keeps the file object, and holds back the close, until the last such request is done).
   NTSTATUS Close(Handle& handle);
   NTSTATUS Cleanup(Handle handle);
   std::unique_ptr<Request> SendDeviceControl(Handle handle, ULONG code,
