@@ -29,6 +29,17 @@ PIRP TransferIrp(PDRAVO_DEVICE_EXTENSION dx) {
   return (PIRP)InterlockedCompareExchangePointer((PVOID volatile*)&dx->transferIrp, NULL, NULL);
 }
 
+// The mark cleanup leaves in a handle's file object before it looks for the handle's running
+// transfer: a transfer of that handle that start-I/O took from the queue meanwhile must not start
+// afterwards, or nothing would end it.
+UCHAR HandleCleanedUpMark;
+
+BOOLEAN HandleCleanedUp(PIRP Irp) {
+  PFILE_OBJECT file = IoGetCurrentIrpStackLocation(Irp)->FileObject;
+  return file != NULL &&
+         InterlockedCompareExchangePointer(&file->FsContext, NULL, NULL) == &HandleCleanedUpMark;
+}
+
 // Completes the device's current request and starts the next one: the cancel routine cleared
 // under the cancel spin lock, STATUS_CANCELLED (Information 0) when the request was cancelled.
 // The usage lock is released last, once nothing here touches the device any more.
@@ -308,6 +319,14 @@ BOOLEAN RunIoctlCommandsSynched(PVOID context) { return RunIoctlCommands((IoctlR
 // Runs a transfer's first list into the transfer result; TRUE when the transfer is over (no byte
 // to move, or the list failed: transferTicks back to -1), FALSE when it goes on with ticks set.
 BOOLEAN RunTransferList(PDRAVO_DEVICE_EXTENSION dx, const UCHAR* list, ULONG length, LONG ticks) {
+  if (HandleCleanedUp(TransferIrp(dx))) {
+    dx->transferStatus = STATUS_CANCELLED;
+    return TRUE;
+  }
+  if (list == NULL) {  // a read without a start list: the timer may end it from here on
+    InterlockedExchange(&dx->transferTicks, ticks);
+    return FALSE;
+  }
   if (dx->transferAvail == 0) return TRUE;
   InterlockedExchange(&dx->transferTicks, ticks);
   dx->outputCount = 0;
@@ -411,14 +430,12 @@ VOID StartTransfer(PDEVICE_OBJECT fdo, PIRP Irp, BOOLEAN write) {
   BOOLEAN over;
   if (write) {
     over = SynchronizeWithCard(dx, RunWriteCommands, &start);
-  } else if (dx->readStartList == NULL) {
-    InterlockedExchange(&dx->transferTicks, start.ticks);  // the timer may end it from here on
-    return;
   } else {
-    DebugPrint("DravoStartIo: Read: Running start read commands");
+    if (dx->readStartList != NULL) DebugPrint("DravoStartIo: Read: Running start read commands");
     over = SynchronizeWithCard(dx, RunStartReadCommands, &start);
   }
-  if (over) CompleteCurrentRequest(fdo, Irp, STATUS_UNSUCCESSFUL, dx->outputCount);
+  if (over && dx->transferStatus == STATUS_CANCELLED) CompleteCurrentRequest(fdo, Irp, STATUS_CANCELLED, 0);
+  else if (over) CompleteCurrentRequest(fdo, Irp, STATUS_UNSUCCESSFUL, dx->outputCount);
 }
 
 VOID RunCommandsRequest(PDEVICE_OBJECT fdo, PIRP Irp) {
@@ -580,6 +597,7 @@ NTSTATUS DravoDispatchCleanup(PDEVICE_OBJECT fdo, PIRP Irp) {
   PDRAVO_DEVICE_EXTENSION dx = ExtensionOf(fdo);
   DebugPrint("DravoDispatchCleanup");
   PFILE_OBJECT file = IoGetCurrentIrpStackLocation(Irp)->FileObject;
+  if (file != NULL) InterlockedExchangePointer(&file->FsContext, &HandleCleanedUpMark);
 
   // The queued requests of this handle leave the queue under the cancel spin lock, so that no
   // cancel routine can run for them any more; the requests of other handles stay. A request that

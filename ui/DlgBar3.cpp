@@ -19,7 +19,6 @@ IMPLEMENT_DYNCREATE(CDlgBar_3, CDialog)
 
 namespace {
 
-constexpr UINT kRefreshTimer = 0;
 constexpr UINT kRefreshMs = 100;
 constexpr COLORREF kBackground = RGB(64, 128, 128);
 

@@ -19,6 +19,7 @@ class CDlgBar_3 : public CDialog {
 
  public:
   static constexpr UINT IDD = 139;
+  static constexpr UINT kRefreshTimer = 0;  // the page's timer that refreshes the lamps
   static constexpr int kCardCombo = 1210;
   static constexpr int kOrgLamp[4] = {1008, 1009, 1010, 1011};
   static constexpr int kLimitPlusLamp[4] = {1013, 1014, 1015, 1016};

@@ -33,6 +33,15 @@ class CommandListTest : public DriverTest {
     return *card_;
   }
   Result Run(const Bytes& list, ULONG out) { return B().DeviceControl(h_, IOCTL_RUN_COMMANDS, list, out); }
+  // A list run as the driver completed it: the status, the IRP's byte count and the bytes the
+  // driver wrote into the system buffer, which a caller gets back only when the list succeeded.
+  Result Written(const Bytes& list, ULONG out) {
+    auto r = B().SendDeviceControl(h_, IOCTL_RUN_COMMANDS, list, out);
+    EXPECT_TRUE(r->Wait());
+    Bytes buffer = r->SystemBuffer();
+    buffer.resize(std::min<size_t>(buffer.size(), std::min<size_t>(out, r->Information())));
+    return {r->Status(), r->Information(), buffer};
+  }
   Result Store(ULONG code, const Bytes& list) { return B().DeviceControl(h_, code, list, 0); }
   void Connect() {
     Result r = Run({KTXIO_IRQ_CONNECT, 0x05, 0xFF, 0x00}, 4);
@@ -94,10 +103,16 @@ TEST_F(CommandListTest, ListsRunAsTheTableSays) {
   };
   Start();
   for (const ListCase& c : cases) {
-    Result r = Run(c.list, c.out);
-    EXPECT_EQ(r.status, c.status) << c.what;
-    EXPECT_EQ(r.information, c.output.size()) << c.what;
-    EXPECT_EQ(r.output, c.output) << c.what;
+    Result driver = Written(c.list, c.out);
+    EXPECT_EQ(driver.status, c.status) << c.what;
+    EXPECT_EQ(driver.information, c.output.size()) << c.what;
+    EXPECT_EQ(driver.output, c.output) << c.what;
+    // The caller gets the output of a list that ran; of a failed one only the status: the I/O
+    // manager copies nothing back and the call reports no bytes.
+    Result caller = Run(c.list, c.out);
+    EXPECT_EQ(caller.status, c.status) << c.what;
+    EXPECT_EQ(caller.information, NT_SUCCESS(c.status) ? c.output.size() : 0u) << c.what;
+    EXPECT_EQ(caller.output, NT_SUCCESS(c.status) ? c.output : Bytes{}) << c.what;
   }
 }
 
@@ -216,7 +231,7 @@ TEST_F(CommandListTest, RegistersOutsideTheWindowReadZeroAndAreNotWritten) {
   EXPECT_EQ(r.status, STATUS_SUCCESS);
   EXPECT_EQ(r.output, Cat(Header(0, 0), {0, Reg(0x0F)}));
   // The fixture checks that no access went outside the mapped registers.
-  EXPECT_EQ(Run({8, 0x10, 0xFF, 0}, 4).output, Header(6, 3));
+  EXPECT_EQ(Written({8, 0x10, 0xFF, 0}, 4).output, Header(6, 3));
 }
 
 TEST_F(CommandListTest, InterruptConnectNeedsTheInterruptResource) {
@@ -224,7 +239,7 @@ TEST_F(CommandListTest, InterruptConnectNeedsTheInterruptResource) {
   none.hasInterrupt = false;
   none.hasPort = false;  // keeps the memory descriptor first in the resource list
   Start(none);
-  Result r = Run({8, 5, 0xFF, 0}, 4);
+  Result r = Written({8, 5, 0xFF, 0}, 4);
   EXPECT_EQ(r.status, STATUS_UNSUCCESSFUL);
   EXPECT_EQ(r.output, Header(4, 3));
   EXPECT_EQ(kernel::bench::LiveInterrupts(), 0);
@@ -252,7 +267,7 @@ TEST_F(CommandListTest, FailedConnectionIsErrorEightInTheHeader) {
   CardConfig failing;
   failing.failInterruptConnect = true;
   Start(failing);
-  Result r = Run({8, 5, 0xFF, 0, 3, 5, 0x21}, 4);
+  Result r = Written({8, 5, 0xFF, 0, 3, 5, 0x21}, 4);
   EXPECT_FALSE(NT_SUCCESS(r.status));
   EXPECT_EQ(r.output, Header(8, 0));
   EXPECT_EQ(Reg(5), 0x21);  // the list went on after asking for the interrupt
@@ -261,7 +276,7 @@ TEST_F(CommandListTest, FailedConnectionIsErrorEightInTheHeader) {
 
 TEST_F(CommandListTest, ListErrorAfterTheConnectionStillFails) {
   Start();
-  Result r = Run({8, 5, 0xFF, 0, 12}, 4);
+  Result r = Written({8, 5, 0xFF, 0, 12}, 4);
   EXPECT_EQ(r.status, STATUS_UNSUCCESSFUL);
   EXPECT_EQ(r.output, Header(1, 4));
   EXPECT_EQ(kernel::bench::LiveInterrupts(), 1);
@@ -300,12 +315,19 @@ TEST_F(CommandListTest, ReadRunsItsStartListAndTimesOut) {
   Store(IOCTL_STORE_CMDS_FOR_READ_START, {11, 5, 11, 6, 4, 7});
   auto read = B().SendRead(h_, 4);
   EXPECT_EQ(read->Returned(), STATUS_PENDING);
+  ASSERT_TRUE(read->WaitStarted());  // ticks before the transfer has started do not count
   Tick(2);
   EXPECT_FALSE(read->Done());
   Tick(1);
   ASSERT_TRUE(read->Wait());
   EXPECT_EQ(read->Status(), STATUS_NO_MEDIA_IN_DEVICE);
-  EXPECT_EQ(read->Output(), (Bytes{0xA5, 0x5A}));  // what the start list moved
+  // The start list moved two bytes; the time-out is an error, so the caller gets none of them.
+  EXPECT_EQ(read->Information(), 2u);
+  Bytes moved = read->SystemBuffer();
+  moved.resize(2);
+  EXPECT_EQ(moved, (Bytes{0xA5, 0x5A}));
+  EXPECT_EQ(read->BytesReturned(), 0u);
+  EXPECT_THAT(read->Output(), ::testing::IsEmpty());
   Result result = B().DeviceControl(h_, IOCTL_GET_TRANSFER_RESULT, {}, 10);
   EXPECT_EQ(result.status, STATUS_SUCCESS);
   EXPECT_EQ(result.output, Cat(Header(0, 0), {0x77, 0}));
@@ -330,6 +352,7 @@ TEST_F(CommandListTest, TimeOutsOfReadAndWrite) {
   for (const Case& c : cases) {
     Run({9, c.seconds}, 4);
     auto r = c.write ? B().SendWrite(h_, {0x31, 0x32}) : B().SendRead(h_, 2);
+    ASSERT_TRUE(r->WaitStarted()) << c.what;
     Tick(c.ticks - 1);
     EXPECT_FALSE(r->Done()) << c.what;
     Tick(1);
@@ -373,11 +396,38 @@ TEST_F(CommandListTest, CleanupCancelsTheQueuedAndTheRunningRequestsOfItsHandle)
   for (auto* r : {read.get(), queued.get(), othersList.get()}) EXPECT_EQ(r->Completions(), 1);
 }
 
+// A read sent on another thread while its handle is cleaned up: start-I/O may take it from the
+// queue before cleanup looks there, and start the transfer after cleanup looked for it. Either
+// cleanup ends it or it never starts; nothing is left running for the timer.
+TEST_F(CommandListTest, CleanupRacingTheStartOfItsTransferLeavesNothingRunning) {
+  Card& card = Start();
+  Connect();
+  Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0});
+  for (int round = 0; round < 400; ++round) {
+    if (round == 200) Store(IOCTL_STORE_CMDS_FOR_READ_START, {4, 5});  // the locked start path
+    Handle h = B().OpenCard(*card_);
+    std::unique_ptr<Request> read;
+    std::thread sender([&] { read = B().SendRead(h, 4); });
+    EXPECT_EQ(B().Cleanup(h), STATUS_SUCCESS);
+    sender.join();
+    ASSERT_TRUE(read->WaitStarted());
+    EXPECT_TRUE(read->Done()) << "round " << round << ": the read still runs after cleanup";
+    if (!read->Done()) Tick(11);  // ends it, so that the next round starts clean
+    ASSERT_TRUE(read->Wait());
+    EXPECT_EQ(read->Status(), STATUS_CANCELLED) << "round " << round;
+    EXPECT_EQ(read->Completions(), 1);
+    B().Close(h);
+    if (HasFailure()) break;
+  }
+  (void)card;
+}
+
 TEST_F(CommandListTest, CancelledTransferEndsAtTheNextTick) {
   Start();
   Connect();
   Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0});
   auto read = B().SendRead(h_, 4);
+  ASSERT_TRUE(read->WaitStarted());
   auto behind = B().SendDeviceControl(h_, IOCTL_RUN_COMMANDS, {3, 5, 1}, 4);
   EXPECT_TRUE(read->Cancel());
   EXPECT_FALSE(read->Done());
@@ -394,6 +444,7 @@ TEST_F(CommandListTest, StopWaitsForARunningTransfer) {
   Store(IOCTL_STORE_CMDS_FOR_READ, {4, 0});
   Run({9, 1}, 4);
   auto read = B().SendRead(h_, 1);
+  ASSERT_TRUE(read->WaitStarted());
   auto stop = B().SendPnp(card, IRP_MN_STOP_DEVICE);
   ASSERT_TRUE(SomeoneWaitsOn(&Dx(card)->StoppingEvent));
   EXPECT_FALSE(stop->Done());
@@ -431,11 +482,14 @@ TEST_F(CommandListTest, CancelAtAnyMomentCompletesEveryRequestOnce) {
       NTSTATUS s = r->Status();
       EXPECT_TRUE(s == STATUS_SUCCESS || s == STATUS_CANCELLED || s == STATUS_UNSUCCESSFUL) << s;
       if (s == STATUS_UNSUCCESSFUL) {
-        EXPECT_EQ(r->Output()[0], KTXIO_ERR_CANCELLED);
+        EXPECT_EQ(r->SystemBuffer()[0], KTXIO_ERR_CANCELLED);
       }
     }
   }
   kernel::bench::SetWaitTimeDivisor(1);
+  // A request completed in the connect work item releases its usage lock after the completion
+  // that woke this thread: once the work queue is empty, no other thread runs driver code.
+  B().DrainWorkItems();
   EXPECT_EQ(Usage(Dx(*card_)), 1) << "every request released the usage lock";
 }
 

@@ -180,12 +180,17 @@ TEST_F(Routing, ConcurrentCallersAcrossStopAndRestart) {
   std::vector<Handle*> handles{&Open(card), &Open(card), &Open(card)};
   std::atomic<bool> failed{false};
   std::atomic<int> served{0};
+  std::atomic<bool> cyclesDone{false};
   std::vector<std::thread> callers;
   for (int t = 0; t < 3; ++t) {
     callers.emplace_back([&, t] {
       const ULONG codes[] = {IOCTL_CARD_GET_STATUS, IOCTL_CARD_COMMAND, IOCTL_CARD_MOVE,
                              IOCTL_RUN_COMMANDS};
-      for (int i = 0; i < 150; ++i) {
+      // Each caller goes on until the cycles are over and a few requests after, whatever the
+      // speed of the threads: those find the card started.
+      int after = 0;
+      for (int i = 0; i < 150 || after < 8; ++i) {
+        if (cyclesDone) ++after;
         ULONG code = codes[(i + t) % 4];
         auto r = B().SendDeviceControl(*handles[t], code, Bytes(104, 0), 104);
         if (!r->Wait() || r->Completions() != 1) failed = true;
@@ -203,6 +208,7 @@ TEST_F(Routing, ConcurrentCallersAcrossStopAndRestart) {
     EXPECT_EQ(B().Stop(card), STATUS_SUCCESS);
     EXPECT_EQ(B().Start(card), STATUS_SUCCESS);
   }
+  cyclesDone = true;
   for (auto& c : callers) c.join();
   EXPECT_FALSE(failed);
   EXPECT_GT(served.load(), 0);

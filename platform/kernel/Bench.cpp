@@ -201,55 +201,123 @@ bool Card::RaiseInterrupt() { return kernel::RaiseInterruptLine(config_.vector);
 
 // ---- requests ------------------------------------------------------------------------------------
 
+struct Request::State : std::enable_shared_from_this<State> {
+  ~State() { std::free(irp); }
+  PIRP irp = nullptr;
+  std::vector<UCHAR> buffer;  // system buffer for buffered requests, or a read/write buffer
+  ULONG outputLength = 0;
+  std::atomic<NTSTATUS> returned{STATUS_PENDING};
+  std::atomic<int> completions{0};
+  std::atomic<NTSTATUS> status{STATUS_PENDING};
+  std::atomic<ULONG_PTR> information{0};
+  mutable std::mutex mutex;  // protects the fields below; changed announces them
+  std::condition_variable changed;
+  bool done = false;
+  bool started = false;       // start-I/O has taken the request and returned
+  bool returnedKnown = false;  // the dispatch routine has returned (returned holds its status)
+  bool pendingReturned = false;  // at completion: the driver had marked the request pending
+  std::shared_ptr<State> held;  // the IRP's own reference, dropped when it completes
+};
+
+Request::Request() : state_(std::make_shared<State>()) {}
+
 Request::~Request() {
   if (sender_.joinable()) {
-    if (!Wait()) {
+    if (Wait()) {
+      sender_.join();
+    } else {
       kernel::RecordFault("request never completed");
-      sender_.detach();
-      return;  // the driver still owns the request: leave it
+      sender_.detach();  // the sending thread holds the request's state
     }
   }
   if (!Done()) {
     Cancel();
-    if (!Wait(2000)) {
-      kernel::RecordFault("request never completed");
-      return;
-    }
+    if (!Wait()) kernel::RecordFault("request never completed");
+    // Still held: the IRP's reference keeps the request's state until the driver completes it.
   }
-  std::free(irp_);
 }
 bool Request::Done() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return done_;
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->done;
 }
 bool Request::Wait(unsigned milliseconds) {
   bool done;
   {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done = doneCv_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return done_; });
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    done = state_->changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                    [&] { return state_->done; });
   }
   if (done && sender_.joinable()) sender_.join();
   return done;
 }
-bool Request::Cancel() { return IoCancelIrp(irp_) != 0; }
-NTSTATUS Request::Status() const { return status_.load(); }
-ULONG_PTR Request::Information() const { return information_.load(); }
-int Request::Completions() const { return completions_.load(); }
+bool Request::WaitStarted(unsigned milliseconds) {
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  return state_->changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [&] { return state_->done || state_->started; });
+}
+bool Request::Cancel() { return IoCancelIrp(state_->irp) != 0; }
+NTSTATUS Request::Status() const { return state_->status.load(); }
+ULONG_PTR Request::Information() const { return state_->information.load(); }
+NTSTATUS Request::Returned() const { return state_->returned.load(); }
+ULONG_PTR Request::BytesReturned() const {
+  return NT_ERROR(Status()) ? 0 : Information();
+}
+int Request::Completions() const { return state_->completions.load(); }
 std::vector<UCHAR> Request::Output() const {
-  size_t n = std::min<size_t>(information_.load(), std::min<size_t>(outputLength_, buffer_.size()));
-  return std::vector<UCHAR>(buffer_.begin(), buffer_.begin() + static_cast<long>(n));
+  if (NT_ERROR(Status())) return {};
+  const State& s = *state_;
+  size_t n = std::min<size_t>(s.information.load(), std::min<size_t>(s.outputLength, s.buffer.size()));
+  return std::vector<UCHAR>(s.buffer.begin(), s.buffer.begin() + static_cast<long>(n));
 }
+std::vector<UCHAR> Request::SystemBuffer() const { return state_->buffer; }
+PIRP Request::Irp() const { return state_->irp; }
+// A dispatch routine that returns STATUS_PENDING must have marked the request pending, or the
+// I/O manager takes the request as finished when it returns and the caller never learns of its
+// completion. Checked by whichever of the return and the completion comes second, under the
+// state's lock.
+void Request::CheckPendingMarked(const State& state) {
+  if (state.returned.load() == STATUS_PENDING && !state.pendingReturned)
+    kernel::RecordFault("dispatch returned STATUS_PENDING without marking the request pending");
+}
+
 NTSTATUS Request::Completed(PDEVICE_OBJECT, PIRP irp, PVOID context) {
-  auto* request = static_cast<Request*>(context);
-  request->status_ = irp->IoStatus.Status;
-  request->information_ = irp->IoStatus.Information;
-  request->completions_.fetch_add(1);
-  // Announced under the lock: a waiter that sees done_ may destroy the request at once.
-  std::lock_guard<std::mutex> lock(request->mutex_);
-  request->done_ = true;
-  request->doneCv_.notify_all();
-  return STATUS_MORE_PROCESSING_REQUIRED;
+  auto* state = static_cast<State*>(context);
+  state->status = irp->IoStatus.Status;
+  state->information = irp->IoStatus.Information;
+  state->completions.fetch_add(1);
+  std::shared_ptr<State> held;
+  {
+    // Announced under the lock: a waiter that sees done may drop the request at once.
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->pendingReturned = irp->PendingReturned != 0;
+    if (state->returnedKnown) CheckPendingMarked(*state);
+    state->done = true;
+    held = std::move(state->held);
+    state->changed.notify_all();
+  }
+  return STATUS_MORE_PROCESSING_REQUIRED;  // the last reference may free the IRP from here on
 }
+
+}  // namespace kernel::bench
+
+namespace kernel {
+void* StartIoBegins(PIRP irp) {
+  auto* state = static_cast<bench::Request::State*>(irp->BenchNode);
+  return state ? new std::shared_ptr<bench::Request::State>(state->shared_from_this()) : nullptr;
+}
+void StartIoReturned(void* note) {
+  auto* held = static_cast<std::shared_ptr<bench::Request::State>*>(note);
+  if (!held) return;
+  {
+    std::lock_guard<std::mutex> lock((*held)->mutex);
+    (*held)->started = true;
+    (*held)->changed.notify_all();
+  }
+  delete held;
+}
+}  // namespace kernel
+
+namespace kernel::bench {
 
 // ---- the bench -----------------------------------------------------------------------------
 
@@ -329,6 +397,7 @@ Card& Bench::AddCard(CardConfig config, std::unique_ptr<RegisterSpace> registers
 std::unique_ptr<Request> Bench::MakeRequest(PDEVICE_OBJECT top, UCHAR major, UCHAR minor,
                                             PFILE_OBJECT file) {
   std::unique_ptr<Request> request(new Request);
+  Request::State& state = *request->state_;
   auto stackCount = static_cast<CCHAR>(top->StackSize + 1);
   size_t bytes = sizeof(IRP) + static_cast<size_t>(stackCount) * sizeof(IO_STACK_LOCATION);
   auto* irp = static_cast<PIRP>(std::calloc(1, bytes));
@@ -344,18 +413,53 @@ std::unique_ptr<Request> Bench::MakeRequest(PDEVICE_OBJECT top, UCHAR major, UCH
   next->MajorFunction = major;
   next->MinorFunction = minor;
   next->FileObject = file;
-  IoSetCompletionRoutine(irp, Request::Completed, request.get(), TRUE, TRUE, TRUE);
-  request->irp_ = irp;
+  IoSetCompletionRoutine(irp, Request::Completed, &state, TRUE, TRUE, TRUE);
+  irp->BenchNode = &state;
+  state.irp = irp;
+  state.held = request->state_;
+  if (file && major != IRP_MJ_CLEANUP && major != IRP_MJ_CLOSE) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(sentOn_, [](const auto& sent) { return sent.second.expired(); });
+    sentOn_.emplace_back(file, request->state_);
+  }
   return request;
 }
 
-NTSTATUS Bench::Send(PDEVICE_OBJECT top, Request& request) {
-  NTSTATUS returned = IoCallDriver(top, request.irp_);
-  request.returned_ = returned;
+bool Bench::WaitForRequestsOn(FILE_OBJECT* file) {
+  std::vector<std::shared_ptr<Request::State>> outstanding;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& sent : sentOn_)
+      if (sent.first == file)
+        if (auto state = sent.second.lock()) outstanding.push_back(std::move(state));
+    std::erase_if(sentOn_, [file](const auto& sent) { return sent.first == file; });
+  }
+  bool all = true;
+  for (auto& state : outstanding) {
+    std::unique_lock<std::mutex> lock(state->mutex);
+    all = state->changed.wait_for(lock, std::chrono::milliseconds(Request::kSafetyMilliseconds),
+                                  [&] { return state->done; }) && all;
+  }
+  if (!all) kernel::RecordFault("a request of a closed handle never completed");
+  return all;
+}
+
+NTSTATUS Bench::Send(PDEVICE_OBJECT top, Request& request) { return SendState(top, *request.state_); }
+
+NTSTATUS Bench::SendState(PDEVICE_OBJECT top, Request::State& state) {
+  NTSTATUS returned = IoCallDriver(top, state.irp);
+  bool done;
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.returned = returned;
+    state.returnedKnown = true;
+    done = state.done;
+    if (done) Request::CheckPendingMarked(state);
+  }
   if (returned != STATUS_PENDING) {
-    if (!request.Done())
+    if (!done)
       kernel::RecordFault("dispatch returned without pending and left the request incomplete");
-    else if (request.Status() != returned)
+    else if (state.status.load() != returned)
       kernel::RecordFault("dispatch returned a status other than the one it completed with");
   }
   return returned;
@@ -408,7 +512,7 @@ NTSTATUS Bench::Start(Card& card) {
   PCM_RESOURCE_LIST rawList = build(raw);
   PCM_RESOURCE_LIST translatedList = card.config_.noTranslatedResources ? nullptr : build(translated);
   auto request = MakeRequest(card.TopDevice(), IRP_MJ_PNP, IRP_MN_START_DEVICE, nullptr);
-  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(request->irp_);
+  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(request->state_->irp);
   next->Parameters.StartDevice.AllocatedResources = rawList;
   next->Parameters.StartDevice.AllocatedResourcesTranslated = translatedList;
   Send(card.TopDevice(), *request);
@@ -433,14 +537,15 @@ NTSTATUS Bench::Remove(Card& card) { return Pnp(card, IRP_MN_REMOVE_DEVICE); }
 std::unique_ptr<Request> Bench::SendPnp(Card& card, UCHAR minor) {
   PDEVICE_OBJECT top = card.TopDevice();
   auto request = MakeRequest(top, IRP_MJ_PNP, minor, nullptr);
-  Request* r = request.get();
-  request->sender_ = std::thread([this, top, r] { Send(top, *r); });
+  // The thread touches only the request's state, which it keeps alive.
+  std::shared_ptr<Request::State> state = request->state_;
+  request->sender_ = std::thread([top, state] { SendState(top, *state); });
   return request;
 }
 
 NTSTATUS Bench::Power(Card& card, UCHAR minor, POWER_STATE_TYPE type, ULONG state) {
   auto request = MakeRequest(card.TopDevice(), IRP_MJ_POWER, minor, nullptr);
-  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(request->irp_);
+  PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(request->state_->irp);
   next->Parameters.Power.Type = type;
   if (type == SystemPowerState) next->Parameters.Power.State.SystemState = SYSTEM_POWER_STATE(state);
   else next->Parameters.Power.State.DeviceState = DEVICE_POWER_STATE(state);
@@ -451,7 +556,7 @@ NTSTATUS Bench::Power(Card& card, UCHAR minor, POWER_STATE_TYPE type, ULONG stat
 
 NTSTATUS Bench::SystemControl(Card& card, UCHAR minor) {
   auto request = MakeRequest(card.TopDevice(), IRP_MJ_SYSTEM_CONTROL, minor, nullptr);
-  request->irp_->IoStatus.Status = STATUS_NOT_SUPPORTED;
+  request->state_->irp->IoStatus.Status = STATUS_NOT_SUPPORTED;
   Send(card.TopDevice(), *request);
   request->Wait();
   return request->Status();
@@ -500,7 +605,7 @@ Handle Bench::UnopenedHandle(Card& card) {
 }
 
 void Bench::Forget(Handle& handle) {
-  delete handle.file;
+  if (WaitForRequestsOn(handle.file)) delete handle.file;
   handle.file = nullptr;
 }
 
@@ -514,10 +619,12 @@ NTSTATUS Bench::Cleanup(Handle handle) {
 NTSTATUS Bench::Close(Handle& handle) {
   if (!handle) return STATUS_INVALID_HANDLE;
   Cleanup(handle);
+  // The close comes once no request refers to the handle's file object any more.
+  bool idle = WaitForRequestsOn(handle.file);
   auto request = MakeRequest(handle.file->DeviceObject, IRP_MJ_CLOSE, 0, handle.file);
   Send(handle.file->DeviceObject, *request);
   request->Wait();
-  delete handle.file;
+  if (idle) delete handle.file;  // else a request still refers to it: it is left
   handle.file = nullptr;
   return request->Status();
 }
@@ -528,11 +635,11 @@ std::unique_ptr<Request> Bench::SendDeviceControl(Handle handle, ULONG code,
   PDEVICE_OBJECT top = handle.file->DeviceObject;
   auto request = MakeRequest(top, IRP_MJ_DEVICE_CONTROL, 0, handle.file);
   auto inputLength = static_cast<ULONG>(input.size());
-  request->buffer_.assign(std::max(inputLength, outputLength), 0);
-  std::copy(input.begin(), input.end(), request->buffer_.begin());
-  request->outputLength_ = outputLength;
-  PIRP irp = request->irp_;
-  irp->AssociatedIrp.SystemBuffer = request->buffer_.empty() ? nullptr : request->buffer_.data();
+  request->state_->buffer.assign(std::max(inputLength, outputLength), 0);
+  std::copy(input.begin(), input.end(), request->state_->buffer.begin());
+  request->state_->outputLength = outputLength;
+  PIRP irp = request->state_->irp;
+  irp->AssociatedIrp.SystemBuffer = request->state_->buffer.empty() ? nullptr : request->state_->buffer.data();
   PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
   next->Parameters.DeviceIoControl.IoControlCode = code;
   next->Parameters.DeviceIoControl.InputBufferLength = inputLength;
@@ -545,16 +652,16 @@ Result Bench::DeviceControl(Handle handle, ULONG code, const std::vector<UCHAR>&
                             ULONG outputLength) {
   auto request = SendDeviceControl(handle, code, input, outputLength);
   request->Wait();
-  return {request->Status(), request->Information(), request->Output()};
+  return {request->Status(), request->BytesReturned(), request->Output()};
 }
 
 std::unique_ptr<Request> Bench::SendRead(Handle handle, ULONG length, LONGLONG offset) {
   PDEVICE_OBJECT top = handle.file->DeviceObject;
   auto request = MakeRequest(top, IRP_MJ_READ, 0, handle.file);
-  request->buffer_.assign(length, 0);
-  request->outputLength_ = length;
-  PIRP irp = request->irp_;
-  irp->AssociatedIrp.SystemBuffer = length ? request->buffer_.data() : nullptr;
+  request->state_->buffer.assign(length, 0);
+  request->state_->outputLength = length;
+  PIRP irp = request->state_->irp;
+  irp->AssociatedIrp.SystemBuffer = length ? request->state_->buffer.data() : nullptr;
   irp->UserBuffer = irp->AssociatedIrp.SystemBuffer;
   PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
   next->Parameters.Read.Length = length;
@@ -567,10 +674,10 @@ std::unique_ptr<Request> Bench::SendWrite(Handle handle, const std::vector<UCHAR
                                           LONGLONG offset) {
   PDEVICE_OBJECT top = handle.file->DeviceObject;
   auto request = MakeRequest(top, IRP_MJ_WRITE, 0, handle.file);
-  request->buffer_ = data;
-  request->outputLength_ = 0;
-  PIRP irp = request->irp_;
-  irp->AssociatedIrp.SystemBuffer = data.empty() ? nullptr : request->buffer_.data();
+  request->state_->buffer = data;
+  request->state_->outputLength = 0;
+  PIRP irp = request->state_->irp;
+  irp->AssociatedIrp.SystemBuffer = data.empty() ? nullptr : request->state_->buffer.data();
   irp->UserBuffer = irp->AssociatedIrp.SystemBuffer;
   PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
   next->Parameters.Write.Length = static_cast<ULONG>(data.size());
@@ -582,13 +689,13 @@ std::unique_ptr<Request> Bench::SendWrite(Handle handle, const std::vector<UCHAR
 Result Bench::Read(Handle handle, ULONG length, LONGLONG offset) {
   auto request = SendRead(handle, length, offset);
   request->Wait();
-  return {request->Status(), request->Information(), request->Output()};
+  return {request->Status(), request->BytesReturned(), request->Output()};
 }
 
 Result Bench::Write(Handle handle, const std::vector<UCHAR>& data, LONGLONG offset) {
   auto request = SendWrite(handle, data, offset);
   request->Wait();
-  return {request->Status(), request->Information(), {}};
+  return {request->Status(), request->BytesReturned(), {}};
 }
 
 void Bench::TickTimers() { kernel::TickIoTimers(); }

@@ -146,7 +146,9 @@ struct Handle {
   explicit operator bool() const { return file != nullptr; }
 };
 
-// One request sent to a driver; the bench owns its IRP and system buffer.
+// One request sent to a driver. Its IRP, system buffer and completion record live as long as
+// the Request or, when the Request is dropped first, until the driver completes the IRP, so that
+// a driver that still holds the IRP never writes into freed memory, whatever a test does.
 class Request {
  public:
   ~Request();
@@ -154,37 +156,46 @@ class Request {
   Request& operator=(const Request&) = delete;
   // Whether the request has completed (exactly once).
   bool Done() const;
-  // Waits until the request completes; false when it did not within the time (milliseconds).
-  bool Wait(unsigned milliseconds = 10000);
+  // Waits until the request completes; false when it did not within the time (milliseconds), a
+  // safety limit that only turns a hang into a failure.
+  bool Wait(unsigned milliseconds = kSafetyMilliseconds);
+  // Waits until the driver's start-I/O routine has taken the request and returned from it, or
+  // the request has completed; false when neither happened within the time.
+  bool WaitStarted(unsigned milliseconds = kSafetyMilliseconds);
   // Cancels the request as the I/O manager would (IoCancelIrp).
   bool Cancel();
   NTSTATUS Status() const;
+  // The byte count the driver completed the IRP with (the caller sees it only on success or a
+  // warning: see BytesReturned).
   ULONG_PTR Information() const;
   // The status the dispatch routine returned.
-  NTSTATUS Returned() const { return returned_; }
+  NTSTATUS Returned() const;
+  // The byte count the caller's call reports: Information, or 0 when the status is an error.
+  ULONG_PTR BytesReturned() const;
   // How many times the request completed (must be 1).
   int Completions() const;
-  // The output: for buffered I/O the first Information bytes of the system buffer.
+  // What the caller gets back: for buffered I/O the first Information bytes of the system
+  // buffer, and nothing when the request failed (an error status), as the I/O manager copies
+  // no output then.
   std::vector<UCHAR> Output() const;
-  PIRP Irp() const { return irp_; }
+  // The system buffer as the driver left it, whatever the status.
+  std::vector<UCHAR> SystemBuffer() const;
+  PIRP Irp() const;
+
+  static constexpr unsigned kSafetyMilliseconds = 60000;
+  struct State;  // shared between the Request and the IRP until it completes
 
  private:
   friend class Bench;
-  Request() = default;
+  Request();
   static NTSTATUS Completed(PDEVICE_OBJECT, PIRP, PVOID);
-  PIRP irp_ = nullptr;
+  static void CheckPendingMarked(const State& state);
+  std::shared_ptr<State> state_;
   std::thread sender_;  // sends a request that may block in its dispatch routine
-  std::vector<UCHAR> buffer_;  // system buffer for buffered requests, or a read/write buffer
-  ULONG outputLength_ = 0;
-  NTSTATUS returned_ = STATUS_PENDING;
-  std::atomic<int> completions_{0};
-  std::atomic<NTSTATUS> status_{STATUS_PENDING};
-  std::atomic<ULONG_PTR> information_{0};
-  mutable std::mutex mutex_;  // protects done_; doneCv_ announces it
-  std::condition_variable doneCv_;
-  bool done_ = false;
 };
 
+// A request as its caller sees it once it has completed: the status, the byte count the call
+// reports (0 when the status is an error) and the output bytes copied back (none on an error).
 struct Result {
   NTSTATUS status;
   ULONG_PTR information;
@@ -277,7 +288,8 @@ class Bench {
   // device in a state where it accepts no create; Forget releases it without a close.
   Handle UnopenedHandle(Card& card);
   void Forget(Handle& handle);
-  // Cleanup, then close.
+  // Cleanup, then close once every request sent on the handle has completed (the I/O manager
+  // keeps the file object, and holds back the close, until the last such request is done).
   NTSTATUS Close(Handle& handle);
   NTSTATUS Cleanup(Handle handle);
   std::unique_ptr<Request> SendDeviceControl(Handle handle, ULONG code,
@@ -306,14 +318,21 @@ class Bench {
   std::unique_ptr<Request> MakeRequest(PDEVICE_OBJECT top, UCHAR major, UCHAR minor,
                                        PFILE_OBJECT file);
   NTSTATUS Send(PDEVICE_OBJECT top, Request& request);
+  static NTSTATUS SendState(PDEVICE_OBJECT top, Request::State& state);
   Handle CreateOn(PDEVICE_OBJECT top, NTSTATUS* status);
+  // Waits until every request sent on the handle has completed, as the I/O manager keeps a file
+  // object (and sends the close) until the last request that refers to it is done; false when
+  // one did not within the safety limit.
+  bool WaitForRequestsOn(FILE_OBJECT* file);
 
   DRIVER_OBJECT driver_{};
   DRIVER_EXTENSION driverExtension_{};
   NTSTATUS entryStatus_ = STATUS_UNSUCCESSFUL;
   bool unloaded_ = false;
-  std::mutex mutex_;  // protects the field below
+  std::mutex mutex_;  // protects the fields below
   std::vector<std::unique_ptr<Card>> cards_;
+  // The requests sent on each open handle, while their IRP or their Request lives.
+  std::vector<std::pair<FILE_OBJECT*, std::weak_ptr<Request::State>>> sentOn_;
 };
 
 // Makes every kernel wait time-out, delay and stall last 1/divisor of its time (1 restores real

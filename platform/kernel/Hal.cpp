@@ -3,6 +3,7 @@
 // range or port range is noted as a fault of the driver and reads as all ones.
 #include <algorithm>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 #include "platform/kernel/Bench.h"
@@ -49,6 +50,9 @@ struct KINTERRUPT {
 
 namespace {
 std::vector<PKINTERRUPT> g_interrupts;  // connected; guarded by g_halMutex
+// Held shared while a service routine runs, exclusively while an interrupt is disconnected:
+// a disconnect waits for a service routine running on another processor, as the kernel's does.
+std::shared_mutex g_serviceMutex;
 
 // The register space and offset of a mapped address, or null.
 kernel::bench::RegisterSpace* Find(const volatile void* address, SIZE_T width, ULONG* offset) {
@@ -103,6 +107,7 @@ void RemoveInterruptLine(ULONG vector) {
   std::erase_if(g_lines, [&](const Line& l) { return l.vector == vector; });
 }
 bool RaiseInterruptLine(ULONG vector) {
+  std::shared_lock<std::shared_mutex> service(g_serviceMutex);
   PKINTERRUPT interrupt = nullptr;
   {
     std::lock_guard<std::mutex> lock(g_halMutex);
@@ -112,9 +117,9 @@ bool RaiseInterruptLine(ULONG vector) {
   if (!interrupt) return false;
   KIRQL old;
   KeRaiseIrql(interrupt->syncIrql, &old);
-  KeAcquireSpinLockAtDpcLevel(interrupt->lock);
+  kernel::SpinAcquire(interrupt->lock);
   BOOLEAN claimed = interrupt->service(interrupt, interrupt->context);
-  KeReleaseSpinLockFromDpcLevel(interrupt->lock);
+  kernel::SpinRelease(interrupt->lock);
   KeLowerIrql(old);
   return claimed != 0;
 }
@@ -211,6 +216,7 @@ VOID WRITE_PORT_UCHAR(PUCHAR port, UCHAR value) {
 NTSTATUS IoConnectInterrupt(PKINTERRUPT* interrupt, PKSERVICE_ROUTINE service, PVOID context,
                             PKSPIN_LOCK spinLock, ULONG vector, KIRQL, KIRQL syncIrql,
                             KINTERRUPT_MODE, BOOLEAN, KAFFINITY, BOOLEAN) {
+  kernel::CheckIrqlIs("IoConnectInterrupt", PASSIVE_LEVEL);
   *interrupt = nullptr;
   {
     std::lock_guard<std::mutex> lock(g_halMutex);
@@ -239,6 +245,8 @@ NTSTATUS IoConnectInterrupt(PKINTERRUPT* interrupt, PKSERVICE_ROUTINE service, P
 }
 
 VOID IoDisconnectInterrupt(PKINTERRUPT interrupt) {
+  kernel::CheckIrqlIs("IoDisconnectInterrupt", PASSIVE_LEVEL);
+  std::unique_lock<std::shared_mutex> service(g_serviceMutex);
   {
     std::lock_guard<std::mutex> lock(g_halMutex);
     auto found = std::find(g_interrupts.begin(), g_interrupts.end(), interrupt);
@@ -256,9 +264,9 @@ BOOLEAN KeSynchronizeExecution(PKINTERRUPT interrupt, PKSYNCHRONIZE_ROUTINE rout
   KIRQL old;
   KeRaiseIrql(interrupt->syncIrql > KeGetCurrentIrql() ? interrupt->syncIrql : KeGetCurrentIrql(),
               &old);
-  KeAcquireSpinLockAtDpcLevel(interrupt->lock);
+  kernel::SpinAcquire(interrupt->lock);
   BOOLEAN result = routine(context);
-  KeReleaseSpinLockFromDpcLevel(interrupt->lock);
+  kernel::SpinRelease(interrupt->lock);
   KeLowerIrql(old);
   return result;
 }

@@ -46,6 +46,7 @@ NTSTATUS PoCallDriver(PDEVICE_OBJECT device, PIRP irp) { return IoCallDriver(dev
 VOID PoStartNextPowerIrp(PIRP) {}
 
 VOID IoCompleteRequest(PIRP irp, CCHAR) {
+  kernel::CheckIrqlAtMost("IoCompleteRequest", DISPATCH_LEVEL);
   if (irp->IoStatus.Status == STATUS_PENDING) kernel::RecordFault("request completed as pending");
   if (__atomic_load_n(&irp->CancelRoutine, __ATOMIC_SEQ_CST))
     kernel::RecordFault("request completed with its cancel routine set");
@@ -185,7 +186,9 @@ bool RunStartIo(PDEVICE_OBJECT device, PIRP irp, BOOLEAN* cancelable) {
   auto frame = reinterpret_cast<ULONG_PTR>(__builtin_frame_address(0));
   RaiseTo(g_deepestStartIoStack, StackTop() - frame);
   RaiseTo(g_deepestStartIoNesting, ++t_startIoNesting);
+  void* note = kernel::StartIoBegins(irp);
   device->DriverObject->DriverStartIo(device, irp);
+  kernel::StartIoReturned(note);
   --t_startIoNesting;
 
   KeAcquireSpinLockAtDpcLevel(&x->startIoLock);

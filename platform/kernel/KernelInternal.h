@@ -21,6 +21,14 @@ void PoolFree(void* block);
 // Notes a fault of the driver under test.
 void RecordFault(const std::string& text);
 
+// Notes a fault when a kernel call comes at an interrupt request level it may not be called at:
+// above the highest one allowed, or at any but the one it needs.
+void CheckIrqlAtMost(const char* call, KIRQL highest);
+void CheckIrqlIs(const char* call, KIRQL level);
+// A spin lock without those checks, for the kernel's own locks, which it takes at any level.
+void SpinAcquire(PKSPIN_LOCK lock);
+void SpinRelease(PKSPIN_LOCK lock);
+
 // The memory range a card decodes, with its register space; ports likewise.
 void AddIoSpace(ULONGLONG physical, ULONG length, bench::RegisterSpace* space, bool failMapping);
 void RemoveIoSpace(bench::RegisterSpace* space);
@@ -34,6 +42,11 @@ bool RaiseInterruptLine(ULONG vector);
 
 // Interfaces registered for a bus device are dropped when it goes away.
 void DropInterfacesOf(PDEVICE_OBJECT physicalDevice);
+
+// The bench's notes around a start-I/O call for a request it sent: the first (before the call,
+// while the request is surely alive) returns what the second needs once the routine returned.
+void* StartIoBegins(PIRP irp);
+void StartIoReturned(void* note);
 
 // Runs the started I/O timers once; waits for the work queue to empty.
 void TickIoTimers();

@@ -90,10 +90,23 @@ void ClearKernelFaults() {
 }
 }  // namespace kernel::bench
 
-PVOID ExAllocatePoolWithTag(POOL_TYPE, SIZE_T bytes, ULONG) { return kernel::PoolAllocate(bytes); }
-PVOID ExAllocatePool(POOL_TYPE, SIZE_T bytes) { return kernel::PoolAllocate(bytes); }
-VOID ExFreePool(PVOID block) { kernel::PoolFree(block); }
-VOID ExFreePoolWithTag(PVOID block, ULONG) { kernel::PoolFree(block); }
+// Non-paged pool is for callers at dispatch level or below, paged pool below dispatch level.
+PVOID ExAllocatePoolWithTag(POOL_TYPE type, SIZE_T bytes, ULONG) {
+  kernel::CheckIrqlAtMost("ExAllocatePoolWithTag", type == PagedPool ? APC_LEVEL : DISPATCH_LEVEL);
+  return kernel::PoolAllocate(bytes);
+}
+PVOID ExAllocatePool(POOL_TYPE type, SIZE_T bytes) {
+  kernel::CheckIrqlAtMost("ExAllocatePool", type == PagedPool ? APC_LEVEL : DISPATCH_LEVEL);
+  return kernel::PoolAllocate(bytes);
+}
+VOID ExFreePool(PVOID block) {
+  kernel::CheckIrqlAtMost("ExFreePool", DISPATCH_LEVEL);
+  kernel::PoolFree(block);
+}
+VOID ExFreePoolWithTag(PVOID block, ULONG) {
+  kernel::CheckIrqlAtMost("ExFreePoolWithTag", DISPATCH_LEVEL);
+  kernel::PoolFree(block);
+}
 
 VOID RtlInitUnicodeString(PUNICODE_STRING destination, PCWSTR source) {
   SIZE_T length = 0;

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/kernel/Bench.h"
@@ -78,17 +79,49 @@ VOID KeMemoryBarrier() {
 
 // ---- spin locks ----------------------------------------------------------------------------------
 
-VOID KeInitializeSpinLock(PKSPIN_LOCK lock) { __atomic_store_n(lock, 0, __ATOMIC_RELEASE); }
-VOID KeAcquireSpinLockAtDpcLevel(PKSPIN_LOCK lock) {
+namespace kernel {
+namespace {
+const char* LevelName(KIRQL level) {
+  switch (level) {
+    case PASSIVE_LEVEL: return "passive level";
+    case APC_LEVEL: return "APC level";
+    case DISPATCH_LEVEL: return "dispatch level";
+    default: return "device level";
+  }
+}
+}  // namespace
+void CheckIrqlAtMost(const char* call, KIRQL highest) {
+  if (t_irql > highest) RecordFault(std::string(call) + " at " + LevelName(t_irql));
+}
+void CheckIrqlIs(const char* call, KIRQL level) {
+  if (t_irql != level) RecordFault(std::string(call) + " at " + LevelName(t_irql));
+}
+void SpinAcquire(PKSPIN_LOCK lock) {
   while (__atomic_exchange_n(lock, 1, __ATOMIC_ACQUIRE) != 0) sched_yield();
 }
-VOID KeReleaseSpinLockFromDpcLevel(PKSPIN_LOCK lock) { __atomic_store_n(lock, 0, __ATOMIC_RELEASE); }
+void SpinRelease(PKSPIN_LOCK lock) { __atomic_store_n(lock, 0, __ATOMIC_RELEASE); }
+}  // namespace kernel
+
+// A spin lock is taken at dispatch level: from below with KeAcquireSpinLock, which raises to it,
+// or with KeAcquireSpinLockAtDpcLevel by code already there. Taking one at device level (inside
+// a service or synchronized routine) would deadlock against its holder on the same processor.
+VOID KeInitializeSpinLock(PKSPIN_LOCK lock) { __atomic_store_n(lock, 0, __ATOMIC_RELEASE); }
+VOID KeAcquireSpinLockAtDpcLevel(PKSPIN_LOCK lock) {
+  kernel::CheckIrqlIs("KeAcquireSpinLockAtDpcLevel", DISPATCH_LEVEL);
+  kernel::SpinAcquire(lock);
+}
+VOID KeReleaseSpinLockFromDpcLevel(PKSPIN_LOCK lock) {
+  kernel::CheckIrqlIs("KeReleaseSpinLockFromDpcLevel", DISPATCH_LEVEL);
+  kernel::SpinRelease(lock);
+}
 VOID KeAcquireSpinLock(PKSPIN_LOCK lock, PKIRQL oldIrql) {
+  kernel::CheckIrqlAtMost("KeAcquireSpinLock", DISPATCH_LEVEL);
   KeRaiseIrql(t_irql > DISPATCH_LEVEL ? t_irql : DISPATCH_LEVEL, oldIrql);
-  KeAcquireSpinLockAtDpcLevel(lock);
+  kernel::SpinAcquire(lock);
 }
 VOID KeReleaseSpinLock(PKSPIN_LOCK lock, KIRQL newIrql) {
-  KeReleaseSpinLockFromDpcLevel(lock);
+  kernel::CheckIrqlIs("KeReleaseSpinLock", DISPATCH_LEVEL);
+  kernel::SpinRelease(lock);
   KeLowerIrql(newIrql);
 }
 
@@ -101,6 +134,7 @@ VOID KeInitializeEvent(PRKEVENT event, EVENT_TYPE type, BOOLEAN state) {
   event->Header.WaiterCount = 0;
 }
 LONG KeSetEvent(PRKEVENT event, KPRIORITY, BOOLEAN) {
+  kernel::CheckIrqlAtMost("KeSetEvent", DISPATCH_LEVEL);
   kernel::YieldAfterSignalScope yield;  // after the lock below is released
   std::lock_guard<std::mutex> lock(g_dispatcher);
   LONG previous = event->Header.SignalState;
@@ -239,18 +273,16 @@ BOOLEAN RemoveEntryList(PLIST_ENTRY entry) {
   return next == previous;
 }
 PLIST_ENTRY ExInterlockedInsertTailList(PLIST_ENTRY head, PLIST_ENTRY entry, PKSPIN_LOCK lock) {
-  KIRQL old;
-  KeAcquireSpinLock(lock, &old);
+  kernel::SpinAcquire(lock);  // any level: the kernel takes it with interrupts off
   PLIST_ENTRY previousLast = IsListEmpty(head) ? nullptr : head->Blink;
   InsertTailList(head, entry);
-  KeReleaseSpinLock(lock, old);
+  kernel::SpinRelease(lock);
   return previousLast;
 }
 PLIST_ENTRY ExInterlockedRemoveHeadList(PLIST_ENTRY head, PKSPIN_LOCK lock) {
-  KIRQL old;
-  KeAcquireSpinLock(lock, &old);
+  kernel::SpinAcquire(lock);
   PLIST_ENTRY entry = IsListEmpty(head) ? nullptr : RemoveHeadList(head);
-  KeReleaseSpinLock(lock, old);
+  kernel::SpinRelease(lock);
   return entry;
 }
 

@@ -127,6 +127,7 @@ using PLIST_ENTRY = LIST_ENTRY*;
 #define STATUS_DEVICE_NOT_CONNECTED ((NTSTATUS)0xC000009DL)
 
 #define NT_SUCCESS(status) (((NTSTATUS)(status)) >= 0)
+#define NT_ERROR(status) ((((ULONG)(status)) >> 30) == 3)
 
 // ---- interrupt request levels and processor modes ----------------------------------------------
 
@@ -584,6 +585,7 @@ struct IRP {
       PFILE_OBJECT OriginalFileObject;
     } Overlay;
   } Tail;
+  PVOID BenchNode;  // the bench's record of a request it sent
 };
 
 #define IO_NO_INCREMENT 0

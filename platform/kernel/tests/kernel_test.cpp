@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/kernel/Bench.h"
@@ -28,6 +31,10 @@ struct Toy {
   int timerTicks = 0;
   int work = 0;
   WORK_QUEUE_ITEM item{};
+  bool markPending = true;  // a device control is marked pending before it is queued
+  std::atomic<int> cleanups{0};
+  std::atomic<int> closes{0};
+  std::atomic<int> closedWhileBusy{0};  // closes that came while start-I/O held a request
 };
 Toy* g_toy = nullptr;
 
@@ -36,7 +43,15 @@ NTSTATUS Finish(PIRP irp, NTSTATUS status) {
   IoCompleteRequest(irp, IO_NO_INCREMENT);
   return status;
 }
-NTSTATUS ToyOpenClose(PDEVICE_OBJECT, PIRP irp) { return Finish(irp, STATUS_SUCCESS); }
+NTSTATUS ToyOpenClose(PDEVICE_OBJECT fdo, PIRP irp) {
+  UCHAR major = IoGetCurrentIrpStackLocation(irp)->MajorFunction;
+  if (major == IRP_MJ_CLEANUP) ++g_toy->cleanups;
+  if (major == IRP_MJ_CLOSE) {
+    if (__atomic_load_n(&fdo->CurrentIrp, __ATOMIC_SEQ_CST)) ++g_toy->closedWhileBusy;
+    ++g_toy->closes;
+  }
+  return Finish(irp, STATUS_SUCCESS);
+}
 VOID ToyCancel(PDEVICE_OBJECT fdo, PIRP irp) {
   bool queued = KeRemoveEntryDeviceQueue(&fdo->DeviceQueue, &irp->Tail.Overlay.DeviceQueueEntry);
   IoReleaseCancelSpinLock(irp->CancelIrql);
@@ -46,7 +61,7 @@ VOID ToyCancel(PDEVICE_OBJECT fdo, PIRP irp) {
   }
 }
 NTSTATUS ToyControl(PDEVICE_OBJECT fdo, PIRP irp) {
-  IoMarkIrpPending(irp);
+  if (g_toy->markPending) IoMarkIrpPending(irp);
   IoStartPacket(fdo, irp, nullptr, ToyCancel);
   return STATUS_PENDING;
 }
@@ -167,6 +182,154 @@ TEST_F(Kernel, TimersTickOnlyWhileStartedAndWorkItemsRunOnTheWorkerThread) {
   ExQueueWorkItem(&toy_.item, DelayedWorkQueue);
   bench_->DrainWorkItems();
   EXPECT_EQ(ran.load(), 1);
+}
+
+// The card's interrupt fires on one thread while another connects and disconnects it: a
+// disconnect must wait for a service routine that is running, or that routine's interrupt
+// object is freed under it.
+TEST_F(Kernel, ADisconnectWaitsForAServiceRoutineRunningElsewhere) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> served{0};
+  auto service = [](PKINTERRUPT, PVOID context) -> BOOLEAN {
+    ++*static_cast<std::atomic<int>*>(context);
+    return TRUE;
+  };
+  std::thread raiser([&] {
+    while (!stop) card_->RaiseInterrupt();
+  });
+  for (int round = 0; round < 3000; ++round) {
+    PKINTERRUPT interrupt = nullptr;
+    ASSERT_EQ(IoConnectInterrupt(&interrupt, service, &served, nullptr, card_->Config().vector, 5,
+                                 5, LevelSensitive, TRUE, 1, FALSE),
+              STATUS_SUCCESS);
+    IoDisconnectInterrupt(interrupt);
+  }
+  stop = true;
+  raiser.join();
+  EXPECT_EQ(kernel::bench::LiveInterrupts(), 0);
+}
+
+// Each call at a level it may be called at, and at one it may not: only the second is noted,
+// naming the call.
+TEST_F(Kernel, CallsAtAnInterruptLevelTheyMayNotBeCalledAtAreNoted) {
+  constexpr KIRQL kDevice = 5;
+  KSPIN_LOCK lock;
+  KeInitializeSpinLock(&lock);
+  KEVENT event;
+  KeInitializeEvent(&event, NotificationEvent, FALSE);
+  PVOID block = nullptr;
+  struct Case {
+    const char* call;
+    KIRQL level;
+    bool allowed;
+    std::function<void()> run;
+  };
+  auto allocate = [&](POOL_TYPE type) {
+    return [&block, type] { block = ExAllocatePoolWithTag(type, 8, 0); };
+  };
+  auto release = [&] { ExFreePool(block); };
+  auto acquire = [&] {
+    KIRQL old;
+    KeAcquireSpinLock(&lock, &old);
+    KeReleaseSpinLock(&lock, old);
+  };
+  auto atDpcLevel = [&] {
+    KeAcquireSpinLockAtDpcLevel(&lock);
+    KeReleaseSpinLockFromDpcLevel(&lock);
+  };
+  auto connect = [&] {
+    PKINTERRUPT interrupt = nullptr;
+    auto service = [](PKINTERRUPT, PVOID) -> BOOLEAN { return TRUE; };
+    NTSTATUS status = IoConnectInterrupt(&interrupt, service, nullptr, nullptr,
+                                         card_->Config().vector, 5, 5, LevelSensitive, TRUE, 1, FALSE);
+    ASSERT_EQ(status, STATUS_SUCCESS);
+    IoDisconnectInterrupt(interrupt);
+  };
+  const Case cases[] = {
+      {"ExAllocatePoolWithTag", DISPATCH_LEVEL, true, allocate(NonPagedPool)},
+      {"ExFreePool", DISPATCH_LEVEL, true, release},
+      {"ExAllocatePoolWithTag", kDevice, false, allocate(NonPagedPool)},
+      {"ExFreePool", kDevice, false, release},
+      {"ExAllocatePoolWithTag", APC_LEVEL, true, allocate(PagedPool)},
+      {"ExFreePool", PASSIVE_LEVEL, true, release},
+      {"ExAllocatePoolWithTag", DISPATCH_LEVEL, false, allocate(PagedPool)},
+      {"ExFreePool", PASSIVE_LEVEL, true, release},
+      {"KeSetEvent", DISPATCH_LEVEL, true, [&] { KeSetEvent(&event, 0, FALSE); }},
+      {"KeSetEvent", kDevice, false, [&] { KeSetEvent(&event, 0, FALSE); }},
+      {"KeAcquireSpinLock", DISPATCH_LEVEL, true, acquire},
+      {"KeAcquireSpinLock", kDevice, false, acquire},
+      {"KeAcquireSpinLockAtDpcLevel", DISPATCH_LEVEL, true, atDpcLevel},
+      {"KeAcquireSpinLockAtDpcLevel", PASSIVE_LEVEL, false, atDpcLevel},
+      {"KeAcquireSpinLockAtDpcLevel", kDevice, false, atDpcLevel},
+      {"IoConnectInterrupt", PASSIVE_LEVEL, true, connect},
+      {"IoConnectInterrupt", DISPATCH_LEVEL, false, connect},
+  };
+  for (const Case& c : cases) {
+    std::string what = std::string(c.call) + " at level " + std::to_string(c.level);
+    kernel::bench::ClearKernelFaults();
+    KIRQL old;
+    KeRaiseIrql(c.level, &old);
+    c.run();
+    KeLowerIrql(old);
+    if (c.allowed)
+      EXPECT_THAT(kernel::bench::KernelFaults(), ::testing::IsEmpty()) << what;
+    else
+      EXPECT_THAT(kernel::bench::KernelFaults(), ::testing::Contains(::testing::HasSubstr(c.call)))
+          << what;
+  }
+  // A request completed from device level (a service or synchronized routine).
+  for (KIRQL level : {KIRQL(DISPATCH_LEVEL), kDevice}) {
+    kernel::bench::ClearKernelFaults();
+    auto request = bench_->SendDeviceControl(handle_, 1, {}, 0);
+    PIRP irp = toy_.fdo->CurrentIrp;
+    IoSetCancelRoutine(irp, nullptr);
+    KIRQL old;
+    KeRaiseIrql(level, &old);
+    Finish(irp, STATUS_SUCCESS);
+    KeLowerIrql(old);
+    IoStartNextPacket(toy_.fdo, TRUE);
+    if (level == DISPATCH_LEVEL)
+      EXPECT_THAT(kernel::bench::KernelFaults(), ::testing::IsEmpty());
+    else
+      EXPECT_THAT(kernel::bench::KernelFaults(),
+                  ::testing::ElementsAre(::testing::HasSubstr("IoCompleteRequest")));
+  }
+  kernel::bench::ClearKernelFaults();
+}
+
+// A dispatch routine that returns STATUS_PENDING without marking the request pending leaves its
+// caller waiting for ever on Windows; the bench notes it whether the request completes before or
+// after the routine returns.
+TEST_F(Kernel, PendingReturnedWithoutTheMarkIsNoted) {
+  toy_.markPending = false;
+  auto later = bench_->SendDeviceControl(handle_, 1, {}, 0);
+  EXPECT_THAT(kernel::bench::KernelFaults(), ::testing::IsEmpty()) << "not complete yet";
+  FinishCurrent(STATUS_SUCCESS);
+  EXPECT_THAT(kernel::bench::KernelFaults(), ::testing::ElementsAre(::testing::HasSubstr("pending")));
+  kernel::bench::ClearKernelFaults();
+
+  toy_.markPending = true;
+  auto marked = bench_->SendDeviceControl(handle_, 2, {}, 0);
+  FinishCurrent(STATUS_SUCCESS);
+  EXPECT_THAT(kernel::bench::KernelFaults(), ::testing::IsEmpty());
+}
+
+// A handle closed while one of its requests is still running: the close reaches the driver only
+// once the request has completed, as the file object lives until then.
+TEST_F(Kernel, TheCloseWaitsForTheHandlesRunningRequest) {
+  auto running = bench_->SendDeviceControl(handle_, 1, {}, 0);
+  ASSERT_EQ(toy_.fdo->CurrentIrp, running->Irp());
+  std::thread closer([&] { bench_->Close(handle_); });
+  while (toy_.cleanups == 0) std::this_thread::yield();
+  EXPECT_EQ(toy_.closes, 0);
+  PIRP irp = toy_.fdo->CurrentIrp;
+  IoSetCancelRoutine(irp, nullptr);
+  __atomic_store_n(&toy_.fdo->CurrentIrp, nullptr, __ATOMIC_SEQ_CST);
+  Finish(irp, STATUS_SUCCESS);
+  closer.join();
+  EXPECT_EQ(toy_.closes, 1);
+  EXPECT_EQ(toy_.closedWhileBusy, 0);
+  IoStartNextPacket(toy_.fdo, TRUE);
 }
 
 TEST(KernelEvents, NotificationStaysSignalledSynchronizationResetsAndTimeOutsExpire) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <cmath>
 #include <string>
 
@@ -26,12 +28,20 @@ class DlgBar3Test : public CardSimTest {
     g_nLangVer = 0;
   }
 
-  // Makes the page as the tab control does: the object, then its window inside a host.
+  // Makes the page as the tab control does: the object, then its window inside a host. The
+  // tests refresh the lamps themselves, at the step they choose, so the page's own timer is
+  // stopped: it would refresh them whenever the event loop runs, on a loaded machine between
+  // any two steps (with a library function taken away, or the card model changed).
   void Open() {
+    OpenWithTimer();
+    m_page->KillTimer(CDlgBar_3::kRefreshTimer);
+  }
+  void OpenWithTimer() {
     m_page = std::make_unique<CDlgBar_3>();
     ASSERT_TRUE(m_page->Create(CDlgBar_3::IDD, &m_host));
   }
-  void Refresh() { ::SendMessage(m_page->m_hWnd, WM_TIMER, 0, 0); }
+  // One refresh as the page's timer makes it.
+  void Refresh() { ::SendMessage(m_page->m_hWnd, WM_TIMER, CDlgBar_3::kRefreshTimer, 0); }
   void Click(int id) { ::SendMessage(m_page->GetDlgItemHandle(id), BM_CLICK, 0, 0); }
   void ChooseCard(int item) {
     HWND combo = m_page->GetDlgItemHandle(CDlgBar_3::kCardCombo);
@@ -73,6 +83,15 @@ TEST_F(DlgBar3Test, StandardInputsShowHighRedAndLowGreenOfTheChosenCard) {
   Refresh();
   EXPECT_EQ(LampState(CDlgBar_3::kInputLamp[2]), kRed);
   EXPECT_EQ(LampState(CDlgBar_3::kInputLamp[4]), kGreen);
+}
+
+// Left to itself, the page's timer follows an input while the event loop runs.
+TEST_F(DlgBar3Test, ThePagesTimerRefreshesTheLampsByItself) {
+  OpenWithTimer();
+  Sim().sim_set_input(1, 7, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return LampState(CDlgBar_3::kInputLamp[6]) == kGreen; }, 60000));
+  Sim().sim_set_input(1, 7, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return LampState(CDlgBar_3::kInputLamp[6]) == kRed; }, 60000));
 }
 
 // Origin, slow-down and alarm lamps: the switch's reading against the configured active level.
