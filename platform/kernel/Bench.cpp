@@ -352,6 +352,13 @@ Bench::~Bench() {
       Remove(*card);
     }
   }
+  // The closes put off for requests still in flight go before the driver does.
+  std::vector<std::thread> closers;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closers.swap(closers_);
+  }
+  for (std::thread& closer : closers) closer.join();
   Unload();
   DrainWorkItems();
   for (Card* card : cards) {
@@ -425,15 +432,17 @@ std::unique_ptr<Request> Bench::MakeRequest(PDEVICE_OBJECT top, UCHAR major, UCH
   return request;
 }
 
-bool Bench::WaitForRequestsOn(FILE_OBJECT* file) {
+std::vector<std::shared_ptr<Request::State>> Bench::TakeRequestsOn(FILE_OBJECT* file) {
   std::vector<std::shared_ptr<Request::State>> outstanding;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& sent : sentOn_)
-      if (sent.first == file)
-        if (auto state = sent.second.lock()) outstanding.push_back(std::move(state));
-    std::erase_if(sentOn_, [file](const auto& sent) { return sent.first == file; });
-  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& sent : sentOn_)
+    if (sent.first == file)
+      if (auto state = sent.second.lock()) outstanding.push_back(std::move(state));
+  std::erase_if(sentOn_, [file](const auto& sent) { return sent.first == file; });
+  return outstanding;
+}
+
+bool Bench::WaitForRequests(const std::vector<std::shared_ptr<Request::State>>& outstanding) {
   bool all = true;
   for (auto& state : outstanding) {
     std::unique_lock<std::mutex> lock(state->mutex);
@@ -443,6 +452,8 @@ bool Bench::WaitForRequestsOn(FILE_OBJECT* file) {
   if (!all) kernel::RecordFault("a request of a closed handle never completed");
   return all;
 }
+
+bool Bench::WaitForRequestsOn(FILE_OBJECT* file) { return WaitForRequests(TakeRequestsOn(file)); }
 
 NTSTATUS Bench::Send(PDEVICE_OBJECT top, Request& request) { return SendState(top, *request.state_); }
 
@@ -619,14 +630,31 @@ NTSTATUS Bench::Cleanup(Handle handle) {
 NTSTATUS Bench::Close(Handle& handle) {
   if (!handle) return STATUS_INVALID_HANDLE;
   Cleanup(handle);
-  // The close comes once no request refers to the handle's file object any more.
-  bool idle = WaitForRequestsOn(handle.file);
-  auto request = MakeRequest(handle.file->DeviceObject, IRP_MJ_CLOSE, 0, handle.file);
-  Send(handle.file->DeviceObject, *request);
-  request->Wait();
-  if (idle) delete handle.file;  // else a request still refers to it: it is left
+  FILE_OBJECT* file = handle.file;
   handle.file = nullptr;
-  return request->Status();
+  auto outstanding = TakeRequestsOn(file);
+  if (outstanding.empty()) return SendClose(file);
+  // As with the I/O manager, the handle is gone once its cleanup has run, but the close request
+  // comes only when the last request that refers to the file object has completed, from the
+  // thread that lets it go; the file object's reference keeps the device object meanwhile.
+  PDEVICE_OBJECT device = file->DeviceObject;
+  kernel::ReferenceDeviceObject(device);
+  std::lock_guard<std::mutex> lock(mutex_);
+  closers_.emplace_back([this, file, device, outstanding = std::move(outstanding)] {
+    if (WaitForRequests(outstanding)) SendClose(file);
+    kernel::DereferenceDeviceObject(device);
+  });
+  return STATUS_SUCCESS;
+}
+
+NTSTATUS Bench::SendClose(FILE_OBJECT* file) {
+  auto request = MakeRequest(file->DeviceObject, IRP_MJ_CLOSE, 0, file);
+  Send(file->DeviceObject, *request);
+  request->Wait();
+  NTSTATUS status = request->Status();
+  request.reset();
+  delete file;
+  return status;
 }
 
 std::unique_ptr<Request> Bench::SendDeviceControl(Handle handle, ULONG code,

@@ -288,8 +288,9 @@ class Bench {
   // device in a state where it accepts no create; Forget releases it without a close.
   Handle UnopenedHandle(Card& card);
   void Forget(Handle& handle);
-  // Cleanup, then close once every request sent on the handle has completed (the I/O manager
-  // keeps the file object, and holds back the close, until the last such request is done).
+  // Cleanup, then the close: at once when no request sent on the handle is in flight, else from
+  // another thread once the last of them has completed (the I/O manager keeps the file object,
+  // and holds back the close, until then, while the caller's close of the handle returns).
   NTSTATUS Close(Handle& handle);
   NTSTATUS Cleanup(Handle handle);
   std::unique_ptr<Request> SendDeviceControl(Handle handle, ULONG code,
@@ -324,6 +325,12 @@ class Bench {
   // object (and sends the close) until the last request that refers to it is done; false when
   // one did not within the safety limit.
   bool WaitForRequestsOn(FILE_OBJECT* file);
+  // The requests still in flight that were sent on a handle's file object; forgets them.
+  std::vector<std::shared_ptr<Request::State>> TakeRequestsOn(FILE_OBJECT* file);
+  // Waits until each of them has completed; false, with a fault noted, if one did not.
+  static bool WaitForRequests(const std::vector<std::shared_ptr<Request::State>>& outstanding);
+  // Sends the close request of a file object and frees it.
+  NTSTATUS SendClose(FILE_OBJECT* file);
 
   DRIVER_OBJECT driver_{};
   DRIVER_EXTENSION driverExtension_{};
@@ -333,6 +340,8 @@ class Bench {
   std::vector<std::unique_ptr<Card>> cards_;
   // The requests sent on each open handle, while their IRP or their Request lives.
   std::vector<std::pair<FILE_OBJECT*, std::weak_ptr<Request::State>>> sentOn_;
+  // Closes put off until the last request of their handle has completed.
+  std::vector<std::thread> closers_;
 };
 
 // Makes every kernel wait time-out, delay and stall last 1/divisor of its time (1 restores real

@@ -741,6 +741,11 @@ VOID IoQueueWorkItem(PIO_WORKITEM item, PIO_WORKITEM_ROUTINE routine, WORK_QUEUE
 }
 
 namespace kernel {
+void ReferenceDeviceObject(PDEVICE_OBJECT device) {
+  std::lock_guard<std::mutex> lock(g_referenceMutex);
+  ++device->ReferenceCount;
+}
+void DereferenceDeviceObject(PDEVICE_OBJECT device) { DereferenceDevice(device); }
 void DrainWorkQueue() { g_workQueue.Drain(); }
 void HoldWorkQueue(bool held) { g_workQueue.Hold(held); }
 void WaitForHeldDevices(PDRIVER_OBJECT driver) {

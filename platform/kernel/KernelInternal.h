@@ -48,6 +48,11 @@ void DropInterfacesOf(PDEVICE_OBJECT physicalDevice);
 void* StartIoBegins(PIRP irp);
 void StartIoReturned(void* note);
 
+// A reference on a device object, as a file object opened on it holds: a device deleted meanwhile
+// is freed (and its driver may be unloaded) only when the last reference goes.
+void ReferenceDeviceObject(PDEVICE_OBJECT device);
+void DereferenceDeviceObject(PDEVICE_OBJECT device);
+
 // Runs the started I/O timers once; waits for the work queue to empty.
 void TickIoTimers();
 void DrainWorkQueue();

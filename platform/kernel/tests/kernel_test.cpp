@@ -319,14 +319,15 @@ TEST_F(Kernel, PendingReturnedWithoutTheMarkIsNoted) {
 TEST_F(Kernel, TheCloseWaitsForTheHandlesRunningRequest) {
   auto running = bench_->SendDeviceControl(handle_, 1, {}, 0);
   ASSERT_EQ(toy_.fdo->CurrentIrp, running->Irp());
-  std::thread closer([&] { bench_->Close(handle_); });
-  while (toy_.cleanups == 0) std::this_thread::yield();
+  // The caller's close returns once the cleanup has run, without waiting for the request.
+  EXPECT_EQ(bench_->Close(handle_), STATUS_SUCCESS);
+  EXPECT_EQ(toy_.cleanups, 1);
   EXPECT_EQ(toy_.closes, 0);
   PIRP irp = toy_.fdo->CurrentIrp;
   IoSetCancelRoutine(irp, nullptr);
   __atomic_store_n(&toy_.fdo->CurrentIrp, nullptr, __ATOMIC_SEQ_CST);
   Finish(irp, STATUS_SUCCESS);
-  closer.join();
+  while (toy_.closes == 0) std::this_thread::yield();
   EXPECT_EQ(toy_.closes, 1);
   EXPECT_EQ(toy_.closedWhileBusy, 0);
   IoStartNextPacket(toy_.fdo, TRUE);
