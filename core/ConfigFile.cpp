@@ -373,9 +373,11 @@ double CConfigFile::ToDouble(std::string_view text) {
     // Infinity and not-a-number, as the writer writes them for values out of range.
     std::string_view rest = text.substr(i, 3);
     bool negative = !number.empty() && number[0] == '-';
-    if (number.size() <= 1 && rest.size() == 3 && EqualsIgnoringCase(rest, "inf"))
+    // Only a sign may stand before them: ".inf" is no number.
+    bool signOnly = number.empty() || (number.size() == 1 && number[0] != '.');
+    if (signOnly && rest.size() == 3 && EqualsIgnoringCase(rest, "inf"))
       return negative ? -HUGE_VAL : HUGE_VAL;
-    if (number.size() <= 1 && rest.size() == 3 && EqualsIgnoringCase(rest, "nan"))
+    if (signOnly && rest.size() == 3 && EqualsIgnoringCase(rest, "nan"))
       return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
     return 0.0;
   }
