@@ -109,9 +109,11 @@ bool IsNameCharacter(char c) {
 }
 
 // Removes the new files of earlier saves of target that were never put in its place: a name of
-// "<file>.vexosave-" and six letters or digits, a plain file of this user, not held by a save
-// that is still running.
+// "<file>.vexosave-" and six letters or digits, a plain file of this user or of the target's
+// owner (whose owner a new file takes), not held by a save that is still running.
 void RemoveLeftovers(const std::string& target) {
+  struct stat saved;
+  const uid_t owner = stat(target.c_str(), &saved) == 0 ? saved.st_uid : geteuid();
   const std::string folder = FolderOf(target);
   const std::string prefix = FileNameOf(target) + CConfigFile::kSaveMark;
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
@@ -124,7 +126,7 @@ void RemoveLeftovers(const std::string& target) {
     int fd = openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_uid == geteuid() || info.st_uid == owner) &&
         flock(fd, LOCK_EX | LOCK_NB) == 0)
       unlinkat(dirfd(dir), entry->d_name, 0);
     close(fd);
