@@ -187,14 +187,10 @@ int CConfigFile::OpenWrite(const std::string& path) {
   bool refused = target.empty() ||
                  (exists && (S_ISDIR(old.st_mode) || access(target.c_str(), W_OK) != 0));
   std::string newPath = target + kSaveMark + "XXXXXX";
-  int fd = -1;
-  int createError = 0;
-  if (!refused) {
-    fd = mkostemp(newPath.data(), O_CLOEXEC);
-    createError = fd < 0 ? errno : 0;
-  }
-  // No right to make a file in the folder, but the old file itself may be written: in place.
-  if (fd < 0 && exists && !refused && (createError == EACCES || createError == EPERM)) {
+  int fd = refused ? -1 : mkostemp(newPath.data(), O_CLOEXEC);
+  // No new file beside the old one (no right to make a file in the folder, no room for another
+  // entry, a name too long for the mark), but the old file itself may be written: in place.
+  if (fd < 0 && exists && !refused) {
     int inPlace = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (inPlace >= 0) {
       m_nInPlaceFd = inPlace;

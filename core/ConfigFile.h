@@ -9,7 +9,7 @@
 // interrupted save leaves the old file whole. A path that is a symbolic link is saved through the
 // link: its target is the file replaced, beside the target, and the link stays as it is. When no
 // new file can be made beside the old one (a writable file in a folder that the user may not
-// write), the old file is rewritten in place instead, once the whole text is ready and the room
+// write, a name too long to take the mark), the old file is rewritten in place instead, once the whole text is ready and the room
 // for it is reserved. The new file beside is named "<file>.vexosave-XXXXXX"; one left behind by
 // an interrupted save is removed by the next save of that file that succeeds.
 //

@@ -449,6 +449,16 @@ TEST_F(ConfigFileTest, WritableFileInAFolderThatCannotBeWrittenIsSavedInPlace) {
   EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"sysparam.cfg"});
 }
 
+// A name so long that no new file name can be made from it is saved in place as well.
+TEST_F(ConfigFileTest, FileWhoseNameLeavesNoRoomForTheSaveMarkIsSavedInPlace) {
+  const std::string name(250, 'p');
+  std::string path = m_folder.File(name);
+  WriteWholeFile(path, Line(2));
+  EXPECT_EQ(Save(path, 1), "0");
+  EXPECT_EQ(ReadWholeFile(path), Line(1));
+  EXPECT_EQ(m_folder.Names(), std::vector<std::string>{name});
+}
+
 // A full disk, by way of a new file beside the old one and in place: the box, the old file as it
 // was, nothing left beside it.
 TEST_F(ConfigFileTest, FullDiskKeepsTheOldFile) {
