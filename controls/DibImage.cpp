@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -23,6 +24,13 @@ CDibImage::~CDibImage() { Free(); }
 BYTE* CDibImage::Create(int width, int height, int bitsPerPixel) {
   Free();
   if (width <= 0 || height <= 0 || bitsPerPixel <= 0 || bitsPerPixel > 32) return nullptr;
+  // The block's size is a 32-bit count (the header's image size and GetSize): a size whose rows,
+  // palette and header do not fit in it is refused before anything is kept.
+  const std::uint64_t stride =
+      ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitsPerPixel) + 31) / 32) * 4;
+  const std::uint64_t entries = bitsPerPixel == 1 ? 2 : bitsPerPixel == 4 ? 16 : bitsPerPixel == 8 ? 256 : 0;
+  const std::uint64_t total = kHeaderSize + entries * sizeof(RGBQUAD) + stride * static_cast<std::uint64_t>(height);
+  if (total > std::numeric_limits<DWORD>::max()) return nullptr;
   m_header = BITMAPINFOHEADER{};
   m_header.biSize = kHeaderSize;
   m_header.biWidth = width;
@@ -30,17 +38,14 @@ BYTE* CDibImage::Create(int width, int height, int bitsPerPixel) {
   m_header.biPlanes = 1;
   m_header.biBitCount = static_cast<WORD>(bitsPerPixel);
   m_header.biCompression = BI_RGB;
-  m_lineWidth = static_cast<DWORD>(((static_cast<std::int64_t>(width) * bitsPerPixel + 31) / 32) * 4);
+  m_lineWidth = static_cast<DWORD>(stride);
   m_header.biSizeImage = m_lineWidth * static_cast<DWORD>(height);
-  switch (bitsPerPixel) {
-    case 1: m_numColors = 2; break;
-    case 4: m_numColors = 16; break;
-    case 8: m_numColors = 256; break;
-    default: m_numColors = 0; break;
-  }
+  m_numColors = static_cast<WORD>(entries);
   m_pDib = new (std::nothrow) BYTE[GetSize()];
   if (!m_pDib) {
     m_header = BITMAPINFOHEADER{};
+    m_lineWidth = 0;
+    m_numColors = 0;
     return nullptr;
   }
   std::memcpy(m_pDib, &m_header, kHeaderSize);

@@ -15,8 +15,9 @@ class CDibImage {
   CDibImage(const CDibImage&) = delete;
   CDibImage& operator=(const CDibImage&) = delete;
 
-  // Frees everything and makes a block for the size and depth; returns it, or null when it
-  // cannot be allocated. The palette and pixels are left as they come.
+  // Frees everything and makes a block for the size and depth; returns it, or null (and an empty
+  // image) when the block's size does not fit in 32 bits or it cannot be allocated. The palette
+  // and pixels are left as they come.
   BYTE* Create(int width, int height, int bitsPerPixel);
   void Free();
   // Copies another image whole: header, palette and pixels.

@@ -1,10 +1,16 @@
 // The key-value text file: line search, conversions, and the atomic save.
 #include "core/ConfigFile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <locale.h>
 #include <stdio_ext.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <algorithm>
 #include <charconv>
@@ -65,6 +71,91 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Tests only; GUI thread.
+CConfigFile::SaveFault g_saveFault = CConfigFile::SaveFault::kNone;
+
+// The folder part of a path with its slash, empty for a bare name.
+std::string FolderOf(const std::string& path) {
+  std::string::size_type cut = path.rfind('/');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+// The file that a save of path writes: path itself, or for a symbolic link the file it finally
+// points to (which need not exist yet). Empty for links that go round in a circle.
+std::string LinkTarget(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target(4096, '\0');
+    ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::string();
+    target.resize(static_cast<std::size_t>(length));
+    current = target.front() == '/' ? target : FolderOf(current) + target;
+  }
+  return std::string();
+}
+
+// Makes a rename in the folder of path last through a power cut.
+void SyncFolderOf(const std::string& path) {
+  std::string folder = FolderOf(path);
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+bool IsNameCharacter(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Removes the new files of earlier saves of target that were never put in its place: a name of
+// "<file>.vexosave-" and six letters or digits, a plain file of this user or of the target's
+// owner (whose owner a new file takes), not held by a save that is still running.
+void RemoveLeftovers(const std::string& target) {
+  struct stat saved;
+  const uid_t owner = stat(target.c_str(), &saved) == 0 ? saved.st_uid : geteuid();
+  const std::string folder = FolderOf(target);
+  const std::string prefix = FileNameOf(target) + CConfigFile::kSaveMark;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view name(entry->d_name);
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix ||
+        !std::all_of(name.begin() + prefix.size(), name.end(), IsNameCharacter))
+      continue;
+    int fd = openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_uid == geteuid() || info.st_uid == owner) &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    close(fd);
+  }
+  closedir(dir);
+}
+
+// Writes text over the old file from its start and cuts it to the text's length. The room for
+// the whole text is reserved first, so that a full disk fails before any byte has changed.
+bool WriteInPlace(int fd, const std::string& text) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return false;
+  if (static_cast<off_t>(text.size()) > info.st_size) {
+    int error = posix_fallocate(fd, 0, static_cast<off_t>(text.size()));
+    // A file system that cannot reserve room is written all the same.
+    if (error != 0 && error != EOPNOTSUPP && error != EINVAL) return false;
+  }
+  if (g_saveFault == CConfigFile::SaveFault::kKillBeforeReplace) raise(SIGKILL);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return ftruncate(fd, static_cast<off_t>(text.size())) == 0 && fsync(fd) == 0;
+}
+
 }  // namespace
 
 CConfigFile::CConfigFile() = default;
@@ -91,13 +182,28 @@ int CConfigFile::OpenRead(const std::string& path) {
 
 int CConfigFile::OpenWrite(const std::string& path) {
   Close();
+  // A link is saved through: the file written is its target, and the new file lies beside that.
+  std::string target = path.empty() || path.back() == '/' ? std::string() : LinkTarget(path);
   // The old file must be one that could be rewritten in place: not a folder, not read-only.
   struct stat old;
-  bool exists = !path.empty() && stat(path.c_str(), &old) == 0;
-  bool refused = path.empty() || path.back() == '/' ||
-                 (exists && (S_ISDIR(old.st_mode) || access(path.c_str(), W_OK) != 0));
-  std::string newPath = path + ".XXXXXX";
-  int fd = refused ? -1 : mkstemp(newPath.data());
+  bool exists = !target.empty() && stat(target.c_str(), &old) == 0;
+  bool refused = target.empty() ||
+                 (exists && (S_ISDIR(old.st_mode) || access(target.c_str(), W_OK) != 0));
+  std::string newPath = target + kSaveMark + "XXXXXX";
+  int fd = refused ? -1 : mkostemp(newPath.data(), O_CLOEXEC);
+  // No new file beside the old one (no right to make a file in the folder, no room for another
+  // entry, a name too long for the mark), but the old file itself may be written: in place.
+  if (fd < 0 && exists && !refused) {
+    int inPlace = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (inPlace >= 0) {
+      m_nInPlaceFd = inPlace;
+      m_strPath = path;
+      m_strTarget = target;
+      m_mode = Mode::kWrite;
+      m_bOpen = true;
+      return 0;
+    }
+  }
   std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
   if (file == nullptr) {
     if (fd >= 0) {
@@ -107,10 +213,18 @@ int CConfigFile::OpenWrite(const std::string& path) {
     ShowOpenWriteFailed(path);
     return 1;
   }
-  // The new file keeps the old one's permissions; a first file gets the usual ones.
+  // Held until the new file has taken the old one's place: a save that finds it then knows it
+  // for a file in use, not a leftover.
+  flock(fd, LOCK_EX);
+  m_nLockFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  // The new file keeps the old one's permissions and owner; a first file gets the usual ones.
   fchmod(fd, exists ? (old.st_mode & 07777) : 0644);
+  if (exists && fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // Only the superuser may give a file away; anyone else's saves are theirs already.
+  }
   m_pFile = file;
   m_strPath = path;
+  m_strTarget = target;
   m_strNewPath = newPath;
   m_mode = Mode::kWrite;
   m_bOpen = true;
@@ -119,27 +233,49 @@ int CConfigFile::OpenWrite(const std::string& path) {
 
 int CConfigFile::Close() {
   int result = 0;
-  if (m_pFile != nullptr) {
-    if (m_mode == Mode::kWrite) {
-      bool written = std::fflush(m_pFile) == 0 && !std::ferror(m_pFile) &&
-                     fsync(fileno(m_pFile)) == 0;
-      written = std::fclose(m_pFile) == 0 && written;
-      m_pFile = nullptr;
-      if (!written || std::rename(m_strNewPath.c_str(), m_strPath.c_str()) != 0) {
-        unlink(m_strNewPath.c_str());
-        ShowOpenWriteFailed(m_strPath);
-        result = 1;
-      }
-    } else {
-      std::fclose(m_pFile);
-      m_pFile = nullptr;
-    }
+  if (m_mode == Mode::kWrite) {
+    result = CloseWrite();
+  } else if (m_pFile != nullptr) {
+    std::fclose(m_pFile);
   }
+  m_pFile = nullptr;
   m_strPath.clear();
+  m_strTarget.clear();
   m_strNewPath.clear();
+  m_bWriteFailed = false;
   m_mode = Mode::kClosed;
   m_bOpen = false;
   return result;
+}
+
+int CConfigFile::CloseWrite() {
+  bool written = false;
+  if (m_nInPlaceFd >= 0) {
+    written = !m_bWriteFailed && WriteInPlace(m_nInPlaceFd, m_strInPlaceText);
+    written = close(m_nInPlaceFd) == 0 && written;
+    m_nInPlaceFd = -1;
+    std::string().swap(m_strInPlaceText);
+  } else {
+    written = !m_bWriteFailed && std::fflush(m_pFile) == 0 && !std::ferror(m_pFile) &&
+              fsync(fileno(m_pFile)) == 0;
+    written = std::fclose(m_pFile) == 0 && written;
+    m_pFile = nullptr;
+    if (written && g_saveFault == SaveFault::kKillBeforeReplace) raise(SIGKILL);
+    written = written && std::rename(m_strNewPath.c_str(), m_strTarget.c_str()) == 0;
+    if (written) {
+      SyncFolderOf(m_strTarget);
+    } else {
+      unlink(m_strNewPath.c_str());
+    }
+    if (m_nLockFd >= 0) close(m_nLockFd);
+    m_nLockFd = -1;
+  }
+  if (!written) {
+    ShowOpenWriteFailed(m_strPath);
+    return 1;
+  }
+  RemoveLeftovers(m_strTarget);
+  return 0;
 }
 
 bool CConfigFile::ReadLine(std::string_view& line) {
@@ -250,9 +386,11 @@ double CConfigFile::ToDouble(std::string_view text) {
   if (digits == 0) {
     // Infinity and not-a-number, as the writer writes them for values out of range.
     std::string_view rest = text.substr(i, 3);
-    if (i - start <= 1 && rest.size() == 3 && EqualsIgnoringCase(rest, "inf"))
+    // Only a sign may stand before them: ".inf" is no number.
+    const bool signOnly = i == unsignedStart;
+    if (signOnly && rest.size() == 3 && EqualsIgnoringCase(rest, "inf"))
       return negative ? -HUGE_VAL : HUGE_VAL;
-    if (i - start <= 1 && rest.size() == 3 && EqualsIgnoringCase(rest, "nan"))
+    if (signOnly && rest.size() == 3 && EqualsIgnoringCase(rest, "nan"))
       return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
     return 0.0;
   }
@@ -291,9 +429,19 @@ std::string CConfigFile::FormatDouble(double value) {
 int CConfigFile::Write(std::string_view text) {
   if (!m_bOpen || m_mode != Mode::kWrite) return 1;
   // A failed write shows at Close, which then keeps the old file.
-  std::fwrite(text.data(), 1, text.size(), m_pFile);
+  if (m_nInPlaceFd >= 0) {
+    m_strInPlaceText.append(text);
+    return 0;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size()) m_bWriteFailed = true;
+  if (g_saveFault == SaveFault::kKillWhileWriting) {
+    std::fflush(m_pFile);
+    raise(SIGKILL);
+  }
   return 0;
 }
+
+void CConfigFile::SetSaveFaultForTesting(SaveFault fault) { g_saveFault = fault; }
 
 int CConfigFile::WriteString(std::string_view key, std::string_view text) {
   std::string line;

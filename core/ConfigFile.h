@@ -6,7 +6,12 @@
 // On disk every line ends with CR LF; reading also takes lines ended by LF alone. Text is UTF-8.
 // A save never loses the old file: OpenWrite writes to a new file beside it, and Close puts that
 // file in the old one's place in one rename, only when everything was written; a failed or
-// interrupted save leaves the old file whole.
+// interrupted save leaves the old file whole. A path that is a symbolic link is saved through the
+// link: its target is the file replaced, beside the target, and the link stays as it is. When no
+// new file can be made beside the old one (a writable file in a folder that the user may not
+// write, a name too long to take the mark), the old file is rewritten in place instead, once the whole text is ready and the room
+// for it is reserved. The new file beside is named "<file>.vexosave-XXXXXX"; one left behind by
+// an interrupted save is removed by the next save of that file that succeeds.
 //
 // Results are 0 (success, found) and 1 (failure, not found). Every read and write gives 1 when no
 // file is open. The open failures show a box in the system's default language (0x804 Chinese,
@@ -36,7 +41,7 @@ class CConfigFile {
   int OpenWrite(const std::string& path);
   // Closes the file when one is open. A file being written takes the old one's place now; when
   // any write failed, the old file stays, the new one is discarded, the create box is shown and
-  // the result is 1. Otherwise 0.
+  // the result is 1. Otherwise 0, and leftovers of earlier saves of the file are removed.
   int Close();
   bool IsOpen() const { return m_bOpen; }
 
@@ -69,6 +74,16 @@ class CConfigFile {
   static std::string FormatInt(int value);
   static std::string FormatDouble(double value);
 
+  // Tests only: every save from now on kills its own process (SIGKILL) at this point, until kNone.
+  enum class SaveFault {
+    kNone,
+    kKillWhileWriting,   // part of the text written to the new file beside the old one
+    kKillBeforeReplace,  // the whole text written, the old file not yet replaced
+  };
+  static void SetSaveFaultForTesting(SaveFault fault);
+  // The mark in the names of the new files beside the old one: "<file>.vexosave-XXXXXX".
+  static constexpr const char* kSaveMark = ".vexosave-";
+
  private:
   enum class Mode { kClosed, kRead, kWrite };
 
@@ -79,12 +94,24 @@ class CConfigFile {
   bool ReadLine(std::string_view& line);
   int Write(std::string_view text);
 
+  int CloseWrite();
+
   std::FILE* m_pFile = nullptr;
   bool m_bOpen = false;
   Mode m_mode = Mode::kClosed;
-  // While writing: the file asked for, and the new file beside it that takes its place.
+  // While writing: the path asked for (shown in the boxes); the file replaced, which is the
+  // link's target for a link; and the new file beside it that takes its place, with a second
+  // descriptor that holds its lock until the replace, so that no other save takes it for a
+  // leftover.
   std::string m_strPath;
+  std::string m_strTarget;
   std::string m_strNewPath;
+  int m_nLockFd = -1;
+  // Writing in place (no new file beside): the old file, open for writing, and the whole text,
+  // which is written over it at Close.
+  int m_nInPlaceFd = -1;
+  std::string m_strInPlaceText;
+  bool m_bWriteFailed = false;
   // The reading buffer of the line search, grown as lines need.
   char* m_pLineBuffer = nullptr;
   std::size_t m_nLineCapacity = 0;

@@ -2,6 +2,9 @@
 // reader and by the writer alike.
 #include "core/SysParam.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -196,6 +199,12 @@ std::optional<std::string> ProgramFileName() {
   return std::string(name, length);
 }
 
+// True only when there is no entry at path at all (a link that leads nowhere is an entry).
+bool NothingAt(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 }  // namespace
 
 void SetSysParamDefaults() {
@@ -264,6 +273,10 @@ void LoadSysParam() {
   if (g_ConfigFile.OpenRead(g_strSysParamPath) != 0) {
     SetSysParamDefaults();
     g_parametersTaken = true;
+    // Only a file that is not there at all gets the defaults written. One that is there but
+    // cannot be read now (no right to read it, no file handle left, a disk error) still holds
+    // the operator's set-up: it is left alone until the operator saves.
+    if (!NothingAt(g_strSysParamPath)) return;
     if (g_ConfigFile.OpenWrite(g_strSysParamPath) != 0) return;
     WriteSysParamFile();
     return;

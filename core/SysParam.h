@@ -55,7 +55,8 @@ extern std::atomic<double> g_dbPMoveSetStep[kParamAxes];     // jog step distanc
 extern std::string g_strSysParamPath;
 
 // Builds the path beside the program and reads the file; a missing file gets the values for a
-// missing file, written out as a complete file. Without the program's file name: the box
+// missing file, written out as a complete file. A file that is there but cannot be read gets the
+// open box and the same values, but is not written: it stays as it is until the next save. Without the program's file name: the box
 // "Error:The file path is wrong!", and nothing is read or written.
 void LoadSysParam();
 // Rewrites the whole file from the globals (and g_LineStep, g_InterStep, g_ArcStep).

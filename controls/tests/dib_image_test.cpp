@@ -38,6 +38,32 @@ TEST(DibImageTest, LayoutFollowsWidthDepthAndPalette) {
   }
 }
 
+TEST(DibImageTest, SizesWhoseBlockDoesNotFitIn32BitsAreRefused) {
+  // Each would wrap the 32-bit image size to a small block that the pixel writes run past.
+  struct Case {
+    int w, h, bits;
+  } cases[] = {{65536, 65536, 8},        // rows x height is exactly 2^32
+               {4, 1073741696, 8},       // the rows fit, with the palette and header they do not
+               {0x7FFFFFFF, 1, 32},      // one row alone is beyond 2^32
+               {0x7FFFFFFF, 0x7FFFFFFF, 1}};
+  for (const Case& c : cases) {
+    CDibImage dib;
+    ASSERT_NE(dib.Create(2, 2, 8), nullptr);
+    EXPECT_EQ(dib.Create(c.w, c.h, c.bits), nullptr) << c.w << "x" << c.h << "x" << c.bits;
+    // Nothing of the refused size, nor of the image before, is left to write into.
+    EXPECT_EQ(dib.GetBlock(), nullptr);
+    EXPECT_EQ(dib.GetBits(), nullptr);
+    EXPECT_EQ(dib.GetSize(), 0u);
+    EXPECT_EQ(dib.GetWidth(), 0);
+    EXPECT_EQ(dib.GetLineWidth(), 0u);
+    dib.SetPixelIndex(c.w - 1, 0, 7);
+    dib.Clear(1);
+    // The object is still usable for an ordinary size.
+    ASSERT_NE(dib.Create(5, 3, 8), nullptr);
+    EXPECT_EQ(dib.GetSize(), 40u + 1024u + 24u);
+  }
+}
+
 TEST(DibImageTest, TrueColourImageHasNoPaletteToChange) {
   CDibImage dib;
   ASSERT_NE(dib.Create(10, 2, 24), nullptr);

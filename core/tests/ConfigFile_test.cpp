@@ -2,17 +2,21 @@
 // their boxes, and saves that never lose the old file.
 #include "core/ConfigFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "core/SysParam.h"
+#include "core/tests/ChildProcess.h"
 #include "core/tests/TestFolder.h"
 #include "platform/win32/Language.h"
 #include "platform/win32/MessageBoxRecorder.h"
@@ -54,6 +58,8 @@ const std::initializer_list<const char*> kSearchLines = {
     "[NoExponent]=1e",
     "[Inf]=inf",
     "[Infx]=in",
+    "[PointInf]=.inf",
+    "[PointNan]=-.nan",
     "[Tiny]=1e-400",
     "[Huge]=-1e400",
     "[Last]=9",
@@ -93,6 +99,8 @@ const SearchCase kSearchCases[] = {
     {Op::kDouble, "NoExponent", 0, "1"},
     {Op::kDouble, "Inf", 0, "inf"},           // as written for a value out of range
     {Op::kDouble, "Infx", 0, "0"},
+    {Op::kDouble, "PointInf", 0, "0"},         // a point is no sign
+    {Op::kDouble, "PointNan", 0, "0"},
     {Op::kDouble, "Tiny", 0, "0"},
     {Op::kDouble, "Huge", 0, "-inf"},
     {Op::kInt, "Last", 0, "9"},
@@ -333,15 +341,239 @@ TEST_F(ConfigFileTest, SavedFileKeepsThePermissionsOfTheOldOne) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
-TEST_F(ConfigFileTest, ReadOnlyFileIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
-  std::string path = m_folder.File("sysparam.cfg");
-  WriteWholeFile(path, "[Ctrler]=2\r\n");
-  chmod(path.c_str(), 0444);
+// Saves path with one line [Ctrler]=value; the result of the save and its boxes, one a line.
+std::string Save(const std::string& path, int value) {
+  win32::MessageBoxRecorder boxes;
   CConfigFile file;
-  EXPECT_EQ(file.OpenWrite(path), 1);
-  EXPECT_EQ(m_boxes.Last().text, "Create config file " + path + " Failed!");
-  EXPECT_EQ(ReadWholeFile(path), "[Ctrler]=2\r\n");
+  int result = file.OpenWrite(path);
+  if (result == 0) {
+    file.WriteInt("Ctrler", value);
+    result = file.Close();
+  }
+  std::string report = std::to_string(result);
+  for (const std::string& text : boxes.Texts()) report += "\n" + text;
+  return report;
+}
+
+std::string Line(int value) { return "[Ctrler]=" + std::to_string(value) + "\r\n"; }
+
+// Opens the folder (and so its files) to the unprivileged user of RunInChild, and closes it to
+// every writer; put back as it was at the end.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::string& folder) : m_folder(folder) {
+    chmod(m_folder.c_str(), 0555);
+  }
+  ~ReadOnlyFolder() { chmod(m_folder.c_str(), 0700); }
+  // A file the unprivileged user may write.
+  static void GiveAway(const std::string& path) {
+    if (RunningAsSuperuser() && chown(path.c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0)
+      ADD_FAILURE() << "chown " << path;
+  }
+
+ private:
+  std::string m_folder;
+};
+
+TEST_F(ConfigFileTest, ReadOnlyFileIsNotReplaced) {
+  std::string path = m_folder.File("sysparam.cfg");
+  WriteWholeFile(path, Line(2));
+  chmod(path.c_str(), 0444);
+  chmod(m_folder.Path().c_str(), 0777);  // the folder open to all: the file itself refuses
+  ChildResult saved = RunInChild([&] { return Save(path, 1); }, true);
+  chmod(m_folder.Path().c_str(), 0700);
+  EXPECT_EQ(saved.report, "1\nCreate config file " + path + " Failed!");
+  EXPECT_EQ(ReadWholeFile(path), Line(2));
+  EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"sysparam.cfg"});
+}
+
+// A link is saved through: its target gets the new text beside itself, the link stays the same
+// link, and nothing is left in either folder.
+TEST_F(ConfigFileTest, SaveThroughALinkWritesItsTarget) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link name in the folder, to
+    bool targetThere;
+  } cases[] = {
+      {"an absolute link", {{"sysparam.cfg", "@/shared/params.cfg"}}, true},
+      {"a relative link", {{"sysparam.cfg", "shared/params.cfg"}}, true},
+      {"a link to a link", {{"sysparam.cfg", "hop.cfg"}, {"hop.cfg", "shared/params.cfg"}}, true},
+      {"a link to a file not yet there", {{"sysparam.cfg", "shared/params.cfg"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(m_folder.Path());
+    fs::create_directories(m_folder.File("shared"));
+    fs::permissions(m_folder.Path(), fs::perms::owner_all);
+    const std::string target = m_folder.File("shared/params.cfg");
+    if (c.targetThere) WriteWholeFile(target, Line(2));
+    std::vector<std::string> names{"shared"};
+    for (const auto& [name, to] : c.links) {
+      std::string text = to[0] == '@' ? m_folder.Path() + to.substr(1) : to;
+      fs::create_symlink(text, m_folder.File(name));
+      names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+
+    EXPECT_EQ(Save(m_folder.File("sysparam.cfg"), 1), "0");
+    EXPECT_EQ(ReadWholeFile(target), Line(1));
+    for (const auto& [name, to] : c.links) {
+      std::string text = to[0] == '@' ? m_folder.Path() + to.substr(1) : to;
+      EXPECT_TRUE(fs::is_symlink(m_folder.File(name))) << name;
+      EXPECT_EQ(fs::read_symlink(m_folder.File(name)).string(), text) << name;
+    }
+    EXPECT_EQ(m_folder.Names(), names);
+    EXPECT_EQ(TestFolderNames(m_folder.File("shared")), std::vector<std::string>{"params.cfg"});
+  }
+}
+
+TEST_F(ConfigFileTest, LinksInACircleAreNotSaved) {
+  std::string path = m_folder.File("sysparam.cfg");
+  std::filesystem::create_symlink("other.cfg", path);
+  std::filesystem::create_symlink("sysparam.cfg", m_folder.File("other.cfg"));
+  EXPECT_EQ(Save(path, 1), "1\nCreate config file " + path + " Failed!");
+  EXPECT_EQ(m_folder.Names(), (std::vector<std::string>{"other.cfg", "sysparam.cfg"}));
+}
+
+// A writable file in a folder that the user may not write cannot get a new file beside it; it
+// is written in place, longer and shorter, and keeps its permissions. A file that is not there
+// cannot be made.
+TEST_F(ConfigFileTest, WritableFileInAFolderThatCannotBeWrittenIsSavedInPlace) {
+  std::string path = m_folder.File("sysparam.cfg");
+  WriteWholeFile(path, Line(2));
+  chmod(path.c_str(), 0604);
+  ReadOnlyFolder::GiveAway(path);
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  ReadOnlyFolder readOnly(m_folder.Path());
+
+  const int values[] = {123456789, 7, 0};
+  for (int value : values) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(RunInChild([&] { return Save(path, value); }, true).report, "0");
+    EXPECT_EQ(ReadWholeFile(path), Line(value));
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"sysparam.cfg"});
+  }
+  std::string missing = m_folder.File("new.cfg");
+  EXPECT_EQ(RunInChild([&] { return Save(missing, 1); }, true).report,
+            "1\nCreate config file " + missing + " Failed!");
+  EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"sysparam.cfg"});
+}
+
+// A name so long that no new file name can be made from it is saved in place as well.
+TEST_F(ConfigFileTest, FileWhoseNameLeavesNoRoomForTheSaveMarkIsSavedInPlace) {
+  const std::string name(250, 'p');
+  std::string path = m_folder.File(name);
+  WriteWholeFile(path, Line(2));
+  EXPECT_EQ(Save(path, 1), "0");
+  EXPECT_EQ(ReadWholeFile(path), Line(1));
+  EXPECT_EQ(m_folder.Names(), std::vector<std::string>{name});
+}
+
+// A full disk, by way of a new file beside the old one and in place: the box, the old file as it
+// was, nothing left beside it.
+TEST_F(ConfigFileTest, FullDiskKeepsTheOldFile) {
+  std::string path = m_folder.File("sysparam.cfg");
+  const std::string old = Line(2) + std::string(3000, ';') + "\r\n";
+  for (bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place" : "beside");
+    WriteWholeFile(path, old);
+    ReadOnlyFolder::GiveAway(path);
+    std::unique_ptr<ReadOnlyFolder> readOnly(inPlace ? new ReadOnlyFolder(m_folder.Path()) : nullptr);
+    ChildResult saved = RunInChild(
+        [&] {
+          FileSizeLimit limit(old.size() + 100);
+          win32::MessageBoxRecorder boxes;
+          CConfigFile file;
+          if (file.OpenWrite(path) != 0) return std::string("not opened");
+          for (int i = 0; i < 1000; ++i) file.WriteInt("Ctrler", i);
+          std::string report = std::to_string(file.Close());
+          for (const std::string& text : boxes.Texts()) report += "\n" + text;
+          return report;
+        },
+        inPlace);
+    EXPECT_EQ(saved.report, "1\nCreate config file " + path + " Failed!");
+    EXPECT_EQ(ReadWholeFile(path), old);
+    EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"sysparam.cfg"});
+  }
+}
+
+// A save killed part-way, or with everything written but the old file not yet replaced, leaves
+// the old file whole; the next save that succeeds removes what the killed ones left.
+TEST_F(ConfigFileTest, KilledSavesLoseNothingAndTheirLeftoversGoAtTheNextSave) {
+  std::string path = m_folder.File("sysparam.cfg");
+  WriteWholeFile(path, Line(2));
+  const CConfigFile::SaveFault faults[] = {CConfigFile::SaveFault::kKillWhileWriting,
+                                           CConfigFile::SaveFault::kKillBeforeReplace};
+  std::size_t kills = 0;
+  for (int round = 0; round < 5; ++round) {
+    for (CConfigFile::SaveFault fault : faults) {
+      ChildResult saved = RunInChild([&] {
+        CConfigFile::SetSaveFaultForTesting(fault);
+        return Save(path, 100 + round);
+      });
+      EXPECT_TRUE(saved.killed && saved.signal == SIGKILL);
+      EXPECT_EQ(ReadWholeFile(path), Line(2));
+      EXPECT_EQ(m_folder.Names().size(), 1 + ++kills);
+    }
+  }
+  EXPECT_EQ(Save(path, 1), "0");
+  EXPECT_EQ(ReadWholeFile(path), Line(1));
+  EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"sysparam.cfg"});
+
+  // Killed before the rewrite in place: the old file has not changed.
+  ReadOnlyFolder::GiveAway(path);
+  ReadOnlyFolder readOnly(m_folder.Path());
+  ChildResult saved = RunInChild(
+      [&] {
+        CConfigFile::SetSaveFaultForTesting(CConfigFile::SaveFault::kKillBeforeReplace);
+        return Save(path, 5);
+      },
+      true);
+  EXPECT_TRUE(saved.killed && saved.signal == SIGKILL);
+  EXPECT_EQ(ReadWholeFile(path), Line(1));
+  EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"sysparam.cfg"});
+}
+
+// What a save removes: the new files of earlier saves of that file, and only those. A save still
+// running, another file's, the operator's own files of like names, and another user's stay.
+TEST_F(ConfigFileTest, SaveRemovesOnlyTheLeftoversOfItsOwnFile) {
+  std::string path = m_folder.File("sysparam.cfg");
+  const std::vector<std::string> leftovers = {"sysparam.cfg.vexosave-a1B2c3", "sysparam.cfg.vexosave-ZZZZZZ"};
+  std::vector<std::string> kept = {"other.cfg.vexosave-a1B2c3", "sysparam.cfg.backup",
+                                   "sysparam.cfg.vexosave-a1B2c", "sysparam.cfg.vexosave-a1B2c3d",
+                                   "sysparam.cfg.vexosave-a1-2c3", "sysparam.cfg.vexosave-folder"};
+  for (const std::string& name : leftovers) WriteWholeFile(m_folder.File(name), "partial");
+  for (const std::string& name : kept) WriteWholeFile(m_folder.File(name), "mine");
+  std::filesystem::remove(m_folder.File(kept.back()));
+  std::filesystem::create_directory(m_folder.File(kept.back()));
+  if (RunningAsSuperuser()) {
+    kept.push_back("sysparam.cfg.vexosave-nobody");
+    WriteWholeFile(m_folder.File(kept.back()), "theirs");
+    ReadOnlyFolder::GiveAway(m_folder.File(kept.back()));
+  }
+
+  // A save that is still running holds its new file; a second save meanwhile leaves it.
+  CConfigFile running;
+  ASSERT_EQ(running.OpenWrite(path), 0);
+  running.WriteInt("Ctrler", 3);
+  EXPECT_EQ(Save(path, 1), "0");
+  std::vector<std::string> names = m_folder.Names();
+  EXPECT_EQ(names.size(), kept.size() + 2);  // the file and the running save's new file
+  for (const std::string& name : leftovers)
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+  for (const std::string& name : kept) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+  EXPECT_EQ(running.Close(), 0);
+  EXPECT_EQ(ReadWholeFile(path), Line(3));
+  kept.push_back("sysparam.cfg");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(m_folder.Names(), kept);
+  EXPECT_EQ(ReadWholeFile(m_folder.File("sysparam.cfg.backup")), "mine");
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 // program's language before and after the parameters are taken.
 #include "core/SysParam.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/tests/ChildProcess.h"
 #include "core/tests/TestFolder.h"
 #include "platform/win32/MessageBoxRecorder.h"
 
@@ -268,26 +272,6 @@ TEST_F(SysParamTest, UnwritableFolderKeepsTheDefaultsInMemory) {
   EXPECT_EQ(g_dbCheckTime, 0.0);
 }
 
-// Holds file writes of this process to a few kilobytes for as long as it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    signal(SIGXFSZ, m_oldHandler);
-  }
-
- private:
-  rlimit m_old{};
-  sighandler_t m_oldHandler;
-};
-
 TEST_F(SysParamTest, SaveCutOffPartWayLeavesTheOldFileWhole) {
   LoadSysParam();
   std::string old = ReadWholeFile(ParamFile());
@@ -308,3 +292,92 @@ TEST_F(SysParamTest, SaveCutOffPartWayLeavesTheOldFileWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes every file handle the process may still open, until Release.
+class HandleHoard {
+ public:
+  HandleHoard() {
+    rlimit limit{64, 64};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) m_fds.push_back(fd);
+  }
+  void Release() {
+    for (int fd : m_fds) close(fd);
+    m_fds.clear();
+  }
+
+ private:
+  std::vector<int> m_fds;
+};
+
+}  // namespace
+
+// A parameter file that is there but cannot be read still holds the operator's set-up: the load
+// shows the open box and runs on the values for a missing file, but leaves the file as it is;
+// only a save writes it.
+TEST_F(SysParamTest, FileThatCannotBeReadIsLeftAsItIsUntilASave) {
+  const std::string setUp = FileOf({"[Ctrler]=2", "[Guide[0]]=8.000000", "[LangVer]=0"});
+  const std::string openBox = "Open config file " + ParamFile() + "failed! System will take default value.";
+  const std::string createBox = "Create config file " + ParamFile() + " Failed!";
+  enum Kind { kNoReadRight, kNoHandleLeft, kFolderInItsPlace };
+  struct Case {
+    const char* what;
+    Kind kind;
+    bool savedAfterwards;  // a save can then write the file
+  } cases[] = {{"a file without the right to read it", kNoReadRight, true},
+               {"no file handle left", kNoHandleLeft, true},
+               {"a folder in the file's place", kFolderInItsPlace, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(ParamFile());
+    if (c.kind == kFolderInItsPlace) {
+      ASSERT_TRUE(std::filesystem::create_directory(ParamFile()));
+    } else {
+      WriteWholeFile(ParamFile(), setUp);
+    }
+    if (c.kind == kNoReadRight) {
+      // Writable but not readable; the folder open to all, so that a load could replace the file.
+      ASSERT_EQ(chmod(ParamFile().c_str(), 0200), 0);
+      ASSERT_EQ(chmod(m_folder.Path().c_str(), 0777), 0);
+      if (RunningAsSuperuser()) {
+        ASSERT_EQ(chown(ParamFile().c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+      }
+    }
+    auto run = [&](bool save) {
+      return RunInChild(
+          [&] {
+            m_boxes.Clear();
+            HandleHoard* hoard = c.kind == kNoHandleLeft ? new HandleHoard : nullptr;
+            LoadSysParam();
+            std::string report = "ctrler " + std::to_string(g_nCtrler) + " check " +
+                                 std::to_string(g_dbCheckTime.load()) + " lang " + std::to_string(g_nLangVer);
+            if (hoard) hoard->Release();
+            if (save) SaveSysParam();
+            for (const std::string& text : m_boxes.Texts()) report += "\n" + text;
+            return report;
+          },
+          c.kind == kNoReadRight);
+    };
+
+    ChildResult loaded = run(false);
+    EXPECT_EQ(loaded.report, "ctrler 1 check 0.000000 lang 1\n" + openBox);
+    if (c.kind == kFolderInItsPlace) {
+      EXPECT_TRUE(std::filesystem::is_directory(ParamFile()));
+    } else {
+      EXPECT_EQ(ReadWholeFile(ParamFile()), setUp) << "the load wrote over the file";
+    }
+    EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"sysparam.cfg"});
+
+    ChildResult saved = run(true);
+    if (c.savedAfterwards) {
+      EXPECT_EQ(saved.report, "ctrler 1 check 0.000000 lang 1\n" + openBox);
+      EXPECT_EQ(ReadWholeFile(ParamFile()), FileOf(DefaultValueLines()));
+    } else {
+      EXPECT_EQ(saved.report, "ctrler 1 check 0.000000 lang 1\n" + openBox + "\n" + createBox);
+      EXPECT_TRUE(std::filesystem::is_directory(ParamFile()));
+    }
+    ASSERT_EQ(chmod(m_folder.Path().c_str(), 0700), 0);
+  }
+}

@@ -12,6 +12,15 @@
 #include <string>
 #include <vector>
 
+// The names of the files in a folder, sorted.
+inline std::vector<std::string> TestFolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class TestFolder {
  public:
   TestFolder() {
@@ -30,13 +39,7 @@ class TestFolder {
   const std::string& Path() const { return m_path; }
   std::string File(const std::string& name) const { return m_path + "/" + name; }
   // The names of the files in the folder, sorted.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_path))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return TestFolderNames(m_path); }
 
  private:
   std::string m_path;

@@ -4,9 +4,11 @@
 #include "ui/ProgramFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/ConfigFile.h"
 #include "core/ProgramStep.h"
 #include "core/SysParam.h"
+#include "core/tests/ChildProcess.h"
 #include "core/tests/TestFolder.h"
 #include "platform/win32/MessageBoxRecorder.h"
 #include "ui/ProgramLineText.h"
@@ -507,6 +510,74 @@ TEST_F(ProgramFileTest, FailedSaveKeepsTheOldFileAndStillKeepsThePaths) {
   EXPECT_EQ(g_strShownFile, nowhere);
   EXPECT_EQ(ReadWholeFile(m_path), old);
   EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"program.vxq"});
+}
+
+// Program saves lose nothing: through a link to the file, in a folder that the user may not
+// write, killed part-way (its leftover removed by the next save), and on a full disk.
+TEST_F(ProgramFileTest, SavesWriteThroughLinksAndInPlaceAndLoseNothing) {
+  auto saveInChild = [&](const std::vector<ProgramStep>& steps, CConfigFile::SaveFault fault,
+                         std::size_t sizeLimit, bool unprivileged) {
+    return RunInChild(
+        [&] {
+          SetProgram(steps);
+          CConfigFile::SetSaveFaultForTesting(fault);
+          std::unique_ptr<FileSizeLimit> limit(sizeLimit ? new FileSizeLimit(sizeLimit) : nullptr);
+          std::string report = std::to_string(WriteProgramFile(m_path));
+          for (const std::string& text : m_boxes.Texts()) report += "\n" + text;
+          return report;
+        },
+        unprivileged);
+  };
+  auto opened = [&](const std::string& path) {
+    g_ProgramList.RemoveAll();
+    EXPECT_EQ(ReadProgramFile(path), 0);
+    return Program();
+  };
+  auto same = [](const std::vector<ProgramStep>& a, const std::vector<ProgramStep>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameStep);
+  };
+  const std::vector<ProgramStep> first = {Distinct(CODE_CON_PMOVE1, 1)};
+  const std::vector<ProgramStep> second = {Distinct(CODE_FAST_PMOVE1, 2), Distinct(CODE_HOME1, 3)};
+  const std::vector<ProgramStep> third = {Distinct(CODE_CON_PMOVE1, 4)};
+  SetProgram(first);
+  ASSERT_EQ(WriteProgramFile(m_path), 0);
+
+  // Through a link: the program file gets the program, the link stays.
+  const std::string link = m_folder.File("link.vxq");
+  std::filesystem::create_symlink("program.vxq", link);
+  SetProgram(second);
+  EXPECT_EQ(WriteProgramFile(link), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(same(opened(m_path), second));
+  EXPECT_EQ(m_folder.Names(), (std::vector<std::string>{"link.vxq", "program.vxq"}));
+
+  // A folder that the user may not write: the file is written in place.
+  if (RunningAsSuperuser()) {
+    ASSERT_EQ(chown(m_path.c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+  }
+  ASSERT_EQ(chmod(m_folder.Path().c_str(), 0555), 0);
+  EXPECT_EQ(saveInChild(third, CConfigFile::SaveFault::kNone, 0, true).report, "0");
+  ASSERT_EQ(chmod(m_folder.Path().c_str(), 0700), 0);
+  EXPECT_TRUE(same(opened(m_path), third));
+  EXPECT_EQ(m_folder.Names(), (std::vector<std::string>{"link.vxq", "program.vxq"}));
+
+  // Killed part-way: the old program stays; the next save removes the leftover.
+  const std::string old = ReadWholeFile(m_path);
+  ChildResult killed = saveInChild(second, CConfigFile::SaveFault::kKillWhileWriting, 0, false);
+  EXPECT_TRUE(killed.killed && killed.signal == SIGKILL);
+  EXPECT_EQ(ReadWholeFile(m_path), old);
+  EXPECT_EQ(m_folder.Names().size(), 3u);
+  SetProgram(first);
+  EXPECT_EQ(WriteProgramFile(m_path), 0);
+  EXPECT_EQ(m_folder.Names(), (std::vector<std::string>{"link.vxq", "program.vxq"}));
+
+  // A full disk: the box, the old program as it was.
+  const std::string saved = ReadWholeFile(m_path);
+  std::vector<ProgramStep> many(100, Distinct(CODE_HOME1, 9));
+  EXPECT_EQ(saveInChild(many, CConfigFile::SaveFault::kNone, saved.size() + 100, false).report,
+            "1\nCreate config file " + m_path + " Failed!");
+  EXPECT_EQ(ReadWholeFile(m_path), saved);
+  EXPECT_EQ(m_folder.Names(), (std::vector<std::string>{"link.vxq", "program.vxq"}));
 }
 
 }  // namespace
