@@ -66,8 +66,9 @@ void RegisterStatusPageTemplate() {
       EditText(IDC_ROW_NO, Dlu(42, 198, 30, 14), ES_READONLY),
       LText("Total Rows", 1300, Dlu(76, 200, 40, 10)),
       EditText(IDC_TOTAL_ROWS, Dlu(118, 198, 30, 14), ES_READONLY),
-      LText("  Loop", 1291, Dlu(150, 200, 30, 10)),
-      EditText(IDC_LOOP_COUNT, Dlu(180, 198, 30, 14)),
+      // The loop count on a line of its own, where its Chinese label has room.
+      LText("  Loop", 1291, Dlu(0, 218, 50, 10)),
+      EditText(IDC_LOOP_COUNT, Dlu(52, 216, 46, 14)),
       BitmapPicture(IDC_LOGO, Dlu(214, 214, 160, 75)),
   };
   // The axis display in the column right of the list, within the docking bar's width.
