@@ -435,9 +435,13 @@ std::unique_ptr<Request> Bench::MakeRequest(PDEVICE_OBJECT top, UCHAR major, UCH
 std::vector<std::shared_ptr<Request::State>> Bench::TakeRequestsOn(FILE_OBJECT* file) {
   std::vector<std::shared_ptr<Request::State>> outstanding;
   std::lock_guard<std::mutex> lock(mutex_);
-  for (auto& sent : sentOn_)
-    if (sent.first == file)
-      if (auto state = sent.second.lock()) outstanding.push_back(std::move(state));
+  for (auto& sent : sentOn_) {
+    if (sent.first != file) continue;
+    if (auto state = sent.second.lock()) {
+      std::lock_guard<std::mutex> stateLock(state->mutex);
+      if (!state->done) outstanding.push_back(std::move(state));
+    }
+  }
   std::erase_if(sentOn_, [file](const auto& sent) { return sent.first == file; });
   return outstanding;
 }

@@ -325,7 +325,7 @@ class Bench {
   // object (and sends the close) until the last request that refers to it is done; false when
   // one did not within the safety limit.
   bool WaitForRequestsOn(FILE_OBJECT* file);
-  // The requests still in flight that were sent on a handle's file object; forgets them.
+  // The requests still in flight that were sent on a handle's file object; forgets them all.
   std::vector<std::shared_ptr<Request::State>> TakeRequestsOn(FILE_OBJECT* file);
   // Waits until each of them has completed; false, with a fault noted, if one did not.
   static bool WaitForRequests(const std::vector<std::shared_ptr<Request::State>>& outstanding);
