@@ -122,6 +122,30 @@ TEST(WindowTest, MouseLeaveIsSentOnceAfterTrackingWasAsked) {
   EXPECT_EQ(b.leaves, 0);  // b never asked
 }
 
+// A top-level window shown by the program becomes the active one, so that keys reach it even
+// where no window manager hands it the input focus; a child shown, or a window shown with
+// SW_SHOWNA, leaves the active window as it was.
+TEST(WindowTest, ShowingATopLevelWindowMakesItTheActiveOne) {
+  RecordingWindow first;
+  EXPECT_EQ(GetActiveWindow(), first.m_hWnd);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(first)));
+
+  CWnd second, child;
+  ASSERT_TRUE(second.Create("AfxWnd", "second", WS_POPUP, RECT{500, 100, 700, 300}, nullptr, 0));
+  ASSERT_TRUE(child.Create("AfxWnd", "", WS_CHILD, RECT{0, 0, 20, 20}, &second, 1));
+  second.ShowWindow(SW_SHOWNA);
+  child.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(second.IsWindowVisible());
+  EXPECT_EQ(GetActiveWindow(), first.m_hWnd);
+
+  second.ShowWindow(SW_HIDE);
+  second.ShowWindow(SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), second.m_hWnd);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(second)));
+  EXPECT_EQ(GetActiveWindow(), second.m_hWnd);
+  second.DestroyWindow();
+}
+
 TEST(WindowTest, NextTabItemSkipsDisabledAndHiddenControls) {
   RecordingWindow parent;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
