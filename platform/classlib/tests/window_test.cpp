@@ -111,13 +111,13 @@ TEST(WindowTest, MouseLeaveIsSentOnceAfterTrackingWasAsked) {
   CountingWnd a, b;
   a.Create("AfxWnd", "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 50}, &parent, 1);
   b.Create("AfxWnd", "", WS_CHILD | WS_VISIBLE, RECT{60, 0, 110, 50}, &parent, 2);
-  QTest::mouseMove(WidgetOf(a), QPoint(10, 10));
+  ASSERT_TRUE(classlib::MovePointerForTesting(WidgetOf(a), QPoint(10, 10)));
   TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, a.m_hWnd, 0};
   ASSERT_TRUE(TrackMouseEvent(&track));
-  QTest::mouseMove(WidgetOf(a), QPoint(20, 10));
+  ASSERT_TRUE(classlib::MovePointerForTesting(WidgetOf(a), QPoint(20, 10)));
   EXPECT_EQ(a.leaves, 0);
-  QTest::mouseMove(WidgetOf(b), QPoint(10, 10));
-  QTest::mouseMove(WidgetOf(b), QPoint(20, 10));
+  ASSERT_TRUE(classlib::MovePointerForTesting(WidgetOf(b), QPoint(10, 10)));
+  ASSERT_TRUE(classlib::MovePointerForTesting(WidgetOf(b), QPoint(20, 10)));
   EXPECT_EQ(a.leaves, 1);
   EXPECT_EQ(b.leaves, 0);  // b never asked
 }
