@@ -54,8 +54,10 @@ class ButtonFixture : public ::testing::Test {
   }
   static QWidget* Widget(const CWnd& w) { return w.m_hWnd->widget; }
   // Moves the mouse onto the control (and leaves it with a move onto the window).
-  void Hover(const CWnd& w) { QTest::mouseMove(Widget(w), QPoint(Widget(w)->width() / 2, Widget(w)->height() / 2)); }
-  void Unhover() { QTest::mouseMove(parent->m_hWnd->widget, QPoint(395, 295)); }
+  void Hover(const CWnd& w) {
+    ASSERT_TRUE(classlib::MovePointerForTesting(Widget(w), QPoint(Widget(w)->width() / 2, Widget(w)->height() / 2)));
+  }
+  void Unhover() { ASSERT_TRUE(classlib::MovePointerForTesting(parent->m_hWnd->widget, QPoint(395, 295))); }
   void DoubleClick(const CWnd& w) {
     QPoint p(4, 4);
     QTest::mouseClick(Widget(w), Qt::LeftButton, {}, p);

@@ -183,13 +183,13 @@ TEST_F(CoolBarTest, IdleUpdateTracksTheCloseButtonAndTheFocus) {
   const QRgb hi = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT)), sh = Rgb(GetSysColor(COLOR_BTNSHADOW)),
              face = Rgb(GetSysColor(COLOR_BTNFACE));
   const CPoint o = bar.GetCloseOrigin();
-  QTest::mouseMove(BarWidget(), QPoint(300, 300));
+  ASSERT_TRUE(classlib::MovePointerForTesting(BarWidget(), QPoint(300, 300)));
   frame.OnIdleUpdateCmdUI();
   const int before = bar.ncPaints;
   frame.OnIdleUpdateCmdUI();
   EXPECT_EQ(bar.ncPaints, before) << "no change, no repaint";
 
-  QTest::mouseMove(BarWidget(), CloseCentre());
+  ASSERT_TRUE(classlib::MovePointerForTesting(BarWidget(), CloseCentre()));
   frame.OnIdleUpdateCmdUI();
   EXPECT_TRUE(bar.IsCloseRaised());
   EXPECT_FALSE(bar.IsClosePushed());
@@ -207,7 +207,7 @@ TEST_F(CoolBarTest, IdleUpdateTracksTheCloseButtonAndTheFocus) {
   EXPECT_EQ(img.pixel(o.x + 12, o.y + 12), hi);
   // Released elsewhere: the bar stays, the button goes flat.
   QTest::mouseRelease(BarWidget(), Qt::LeftButton, {}, QPoint(300, 300));
-  QTest::mouseMove(BarWidget(), QPoint(300, 300));
+  ASSERT_TRUE(classlib::MovePointerForTesting(BarWidget(), QPoint(300, 300)));
   frame.OnIdleUpdateCmdUI();
   EXPECT_TRUE(bar.IsWindowVisible());
   EXPECT_FALSE(bar.IsClosePushed() || bar.IsCloseRaised());

@@ -124,7 +124,7 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
   }
   bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
   if (bar->IsFloating())
-    if (CWnd* holder = bar->GetParent()) holder->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (CWnd* holder = bar->GetParent()) holder->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
   RecalcLayout();
 }
 
@@ -175,7 +175,7 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
     e.pendingShow = -1;
     e.bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
     if (e.bar->IsFloating())
-      if (CWnd* holder = e.bar->GetParent()) holder->ShowWindow(show ? SW_SHOW : SW_HIDE);
+      if (CWnd* holder = e.bar->GetParent()) holder->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
     changed = true;
   }
   if (changed) RecalcLayout();

@@ -29,7 +29,7 @@ BOOL CMiniDockFrameWnd::Create(CFrameWnd* owner, CControlBar* bar, CPoint screen
   const bool shown = (bar->GetStyle() & WS_VISIBLE) != 0;
   ::SetParent(bar->m_hWnd, m_hWnd);
   bar->MoveWindow(0, 0, size.cx, size.cy);
-  if (shown) ShowWindow(SW_SHOW);
+  if (shown) ShowWindow(SW_SHOWNA);
   return TRUE;
 }
 

@@ -2,9 +2,11 @@
 #include "platform/classlib/TestSupport.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 namespace classlib {
 
@@ -19,6 +21,44 @@ void EnsureApplicationForTesting() {
 
 void ProcessEventsForTesting() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+namespace {
+
+bool SeenAt(QPoint global) {
+  POINT seen{};
+  return GetCursorPos(&seen) && seen.x == global.x() && seen.y == global.y();
+}
+
+// Sets the pointer and handles events until the class library's cursor position is there; a
+// guard ends the wait when the move never comes back.
+bool PointerTo(QPoint global) {
+  auto arrived = [global] { return SeenAt(global); };
+  QCursor::setPos(global);
+  QTimer guard;
+  guard.setSingleShot(true);
+  guard.start(5000);
+  while (!arrived() && guard.isActive()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return arrived();
+}
+
+}  // namespace
+
+bool MovePointerForTesting(QWidget* widget, QPoint local) {
+  if (!widget) return false;
+  const QPoint global = widget->mapToGlobal(local);
+  // A pointer resting there already makes no move: where the windows last saw it elsewhere it
+  // steps aside first so that they see it come.
+  if (QCursor::pos() == global) {
+    if (SeenAt(global)) {
+      ProcessEventsForTesting();
+      return true;
+    }
+    if (!PointerTo(global + QPoint(global.x() > 0 ? -1 : 1, 0))) return false;
+  }
+  const bool arrived = PointerTo(global);
+  ProcessEventsForTesting();
+  return arrived;
 }
 
 void WhenPopupMenuShown(std::function<void(QMenu*)> body) {

@@ -5,9 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include <QPoint>
+
 #include "platform/classlib/Wnd.h"
 
 class QMenu;
+class QWidget;
 
 namespace classlib {
 
@@ -15,6 +18,11 @@ namespace classlib {
 void EnsureApplicationForTesting();
 // Handles posted messages and pending events.
 void ProcessEventsForTesting();
+
+// Moves the mouse pointer, with no button held, onto the point of the widget (in its own
+// coordinates) as the user's hand would, and returns once the windows have seen it arrive there:
+// on a display server the move comes back as an event some time later. False when it never does.
+bool MovePointerForTesting(QWidget* widget, QPoint local);
 
 // A popup menu runs its own event loop until it is closed. A test that opens one calls this just
 // before: once the loop runs, body gets the popup menu that is shown then (null when none is) and

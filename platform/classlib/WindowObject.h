@@ -85,5 +85,8 @@ HWND WindowUnderMouse();
 void BroadcastToTopLevel(UINT message, WPARAM wParam, LPARAM lParam);
 // Brings the window's surface to its current size, keeping what it shows.
 void EnsureSurface(HWND hwnd);
+// A top-level window just shown becomes the active one: the windowing system is asked to give it
+// the keyboard, and the class library's windows are told at once.
+void ActivateShownWindow(HWND hwnd);
 
 }  // namespace classlib

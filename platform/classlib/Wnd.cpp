@@ -145,6 +145,11 @@ void BroadcastToTopLevel(UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsLiveWindow(w)) SendMessage(w, message, wParam, lParam);
 }
 
+void ActivateShownWindow(HWND hwnd) {
+  hwnd->widget->activateWindow();
+  ::SetActiveWindow(hwnd);
+}
+
 void EnsureSurface(HWND hwnd) {
   QSize size = hwnd->widget->size().expandedTo(QSize(1, 1));
   if (hwnd->surface.size() == size) return;
@@ -328,8 +333,12 @@ HWND CreateWindowEx(DWORD, LPCTSTR className, LPCTSTR text, DWORD style, int x, 
   // A window is on screen exactly when its style says so: a child made without WS_VISIBLE stays
   // hidden when its parent is shown.
   if (IsWindow(h)) {
-    if (h->style & WS_VISIBLE) h->widget->show();
-    else h->widget->hide();
+    if (h->style & WS_VISIBLE) {
+      h->widget->show();
+      if (!h->parent) classlib::ActivateShownWindow(h);
+    } else {
+      h->widget->hide();
+    }
   }
   return IsWindow(h) ? h : nullptr;
 }
@@ -778,6 +787,10 @@ BOOL CWnd::ShowWindow(int command) {
     m_hWnd->style |= WS_VISIBLE;
     if (command == SW_SHOWMAXIMIZED && !m_hWnd->parent) m_hWnd->widget->showMaximized();
     else m_hWnd->widget->show();
+    // A top-level window shown asks to become the active one, so that the keyboard reaches it
+    // even where no window manager hands it the input focus; SW_SHOWNA and SW_SHOWNOACTIVATE
+    // leave the active window as it is.
+    if (!m_hWnd->parent && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) classlib::ActivateShownWindow(m_hWnd);
   }
   return was;
 }
@@ -799,7 +812,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
   if (!(flags & SWP_NOMOVE)) w->move(x, y);
   if (!(flags & SWP_NOSIZE)) w->resize(std::max(cx, 0), std::max(cy, 0));
   if (!(flags & SWP_NOZORDER) && !insertAfter) w->raise();
-  if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
+  if (flags & SWP_SHOWWINDOW) ShowWindow((flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
   if (!(flags & SWP_NOREDRAW)) Invalidate(TRUE);
   return TRUE;

@@ -388,8 +388,9 @@ TEST_F(AppFrameTest, StockSaveAcceleratorSavesTheDocumentNotAFrameCommand) {
     asked.push_back(r);
     return target.toStdString();
   });
-  frame->m_hWnd->widget->activateWindow();
-  QApplication::setActiveWindow(frame->m_hWnd->widget);
+  // Shown by the program, the frame becomes the active window: the keyboard reaches it.
+  EXPECT_EQ(GetActiveWindow(), frame->m_hWnd);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->m_hWnd->widget));
   QTest::keyClick(frame->m_hWnd->widget, Qt::Key_S, Qt::ControlModifier);
   classlib::ProcessEventsForTesting();
   ASSERT_EQ(asked.size(), 1u);

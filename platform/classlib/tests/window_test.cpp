@@ -111,15 +111,39 @@ TEST(WindowTest, MouseLeaveIsSentOnceAfterTrackingWasAsked) {
   CountingWnd a, b;
   a.Create("AfxWnd", "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 50}, &parent, 1);
   b.Create("AfxWnd", "", WS_CHILD | WS_VISIBLE, RECT{60, 0, 110, 50}, &parent, 2);
-  QTest::mouseMove(WidgetOf(a), QPoint(10, 10));
+  ASSERT_TRUE(classlib::MovePointerForTesting(WidgetOf(a), QPoint(10, 10)));
   TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, a.m_hWnd, 0};
   ASSERT_TRUE(TrackMouseEvent(&track));
-  QTest::mouseMove(WidgetOf(a), QPoint(20, 10));
+  ASSERT_TRUE(classlib::MovePointerForTesting(WidgetOf(a), QPoint(20, 10)));
   EXPECT_EQ(a.leaves, 0);
-  QTest::mouseMove(WidgetOf(b), QPoint(10, 10));
-  QTest::mouseMove(WidgetOf(b), QPoint(20, 10));
+  ASSERT_TRUE(classlib::MovePointerForTesting(WidgetOf(b), QPoint(10, 10)));
+  ASSERT_TRUE(classlib::MovePointerForTesting(WidgetOf(b), QPoint(20, 10)));
   EXPECT_EQ(a.leaves, 1);
   EXPECT_EQ(b.leaves, 0);  // b never asked
+}
+
+// A top-level window shown by the program becomes the active one, so that keys reach it even
+// where no window manager hands it the input focus; a child shown, or a window shown with
+// SW_SHOWNA, leaves the active window as it was.
+TEST(WindowTest, ShowingATopLevelWindowMakesItTheActiveOne) {
+  RecordingWindow first;
+  EXPECT_EQ(GetActiveWindow(), first.m_hWnd);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(first)));
+
+  CWnd second, child;
+  ASSERT_TRUE(second.Create("AfxWnd", "second", WS_POPUP, RECT{500, 100, 700, 300}, nullptr, 0));
+  ASSERT_TRUE(child.Create("AfxWnd", "", WS_CHILD, RECT{0, 0, 20, 20}, &second, 1));
+  second.ShowWindow(SW_SHOWNA);
+  child.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(second.IsWindowVisible());
+  EXPECT_EQ(GetActiveWindow(), first.m_hWnd);
+
+  second.ShowWindow(SW_HIDE);
+  second.ShowWindow(SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), second.m_hWnd);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(second)));
+  EXPECT_EQ(GetActiveWindow(), second.m_hWnd);
+  second.DestroyWindow();
 }
 
 TEST(WindowTest, NextTabItemSkipsDisabledAndHiddenControls) {

@@ -359,6 +359,8 @@ TEST_F(MainFrameTest, CtrlSRunsTheDocumentsStockSaveNotTheProgramSave) {
   ASSERT_NE(frame, nullptr);
   AnswerFileDialogs(std::nullopt);
   frame->SetFocus();
+  // Shown by the program, the frame becomes the active window: the keyboard reaches it.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->m_hWnd->widget));
   QTest::keyClick(frame->m_hWnd->widget, Qt::Key_S, Qt::ControlModifier);
   classlib::ProcessEventsForTesting();
   ASSERT_EQ(m_requests.size(), 1u);
