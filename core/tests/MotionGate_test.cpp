@@ -121,15 +121,27 @@ TEST_F(MotionGateTest, NoMoveReachesTheCardAfterAStopAndNoStepIsLostOrDoubled) {
         break;
     }
   }
+  // Then runs that nobody stops, however many the draw let finish: each one, left to its end,
+  // sends all of its moves once, in order.
+  StopAllAxes(false);
+  TakeLog();
+  constexpr int kWholeRuns = 20;
+  for (int i = 0; i < kWholeRuns; ++i) {
+    BeginMotion(&g_bProgramRun, [] { LatchRunStart(MOTION_MOVING); });
+    ++starts;
+    while (g_bProgramRun) std::this_thread::yield();
+    const std::string wholeRun = TakeLog();
+    if (Moves(wholeRun) != whole) fault("a run without a stop sent", wholeRun);
+    ++finished;
+  }
   done = true;
   tick.join();
   const std::string rest = TakeLog();
   EXPECT_TRUE(Moves(rest).empty()) << rest;
   for (const std::string& f : faults) ADD_FAILURE() << f;
   EXPECT_TRUE(m_boxes.Texts().empty());
-  // The draw must have tried both: stops inside runs and runs left to finish.
+  // The draw must have tried stops inside runs, not only between them.
   EXPECT_GT(stopsInARun, kStops / 4);
-  EXPECT_GT(finished, 10);
   std::printf("%d starts, %d stops (%d inside a run), %d runs finished, %ld ticks\n", starts, stops,
               stopsInARun, finished, ticks.load());
 }
