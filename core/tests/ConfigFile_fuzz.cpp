@@ -16,26 +16,11 @@
 
 #include "core/ConfigFile.h"
 #include "core/SysParam.h"
+#include "core/tests/ReaderModel.h"
 #include "core/tests/TestFolder.h"
 #include "platform/win32/MessageBoxRecorder.h"
 
 namespace {
-
-// The lines as the reader sees them: split at LF, one CR before the LF dropped, no line after a
-// final LF.
-std::vector<std::string> ModelLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  while (start < bytes.size()) {
-    std::string::size_type end = bytes.find('\n', start);
-    std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 // The values of every line with this key, in file order.
 std::vector<std::string> ModelValues(const std::vector<std::string>& lines, const std::string& key) {
@@ -198,7 +183,7 @@ TEST_F(ConfigFileFuzz, ReaderAgreesWithItsModelOnRandomFiles) {
                             ? mutator.RandomBytes()
                             : mutator.Mutate(corpus[mutator.Below(corpus.size())], corpus);
     WriteWholeFile(path, bytes);
-    std::vector<std::string> lines = ModelLines(bytes);
+    std::vector<std::string> lines = readermodel::Lines(bytes);
 
     std::vector<std::string> keys = {"Ctrler", "CheckTime", "Unit[0]", "TitleNameChs", "a", ""};
     for (int k = 0; k < 3 && !lines.empty(); ++k) {

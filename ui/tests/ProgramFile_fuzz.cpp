@@ -23,6 +23,7 @@
 #include "platform/win32/MessageBox.h"
 #include "ui/ProgramFile.h"
 #include "ui/ProgramLineText.h"
+#include "ui/tests/ProgramFileModel.h"
 
 namespace {
 
@@ -50,22 +51,6 @@ void Spill(const std::string& path, const std::uint8_t* data, std::size_t size) 
   Check(file != nullptr, "cannot write the input file");
   if (size > 0) std::fwrite(data, 1, size, file);
   std::fclose(file);
-}
-
-// The count the reader must take: the first [CommandNo] line's value, as ReadInt converts it.
-int ModelCount(const std::string& bytes) {
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    std::string line = bytes.substr(start, end == std::string::npos ? end : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t equals = line.find('=');
-    if (equals != std::string::npos && line.compare(0, equals, "[CommandNo]") == 0)
-      return equals + 1 == line.size() ? 0 : CConfigFile::ToInt(line.substr(equals + 1));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return 0;
 }
 
 void CheckRows() {
@@ -107,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_ProgramList.Add(g_EditStep);
   AddProgramLineText(g_EditStep.iCodeType);
 
-  int count = ModelCount(bytes);
+  int count = StoredStepCount(bytes);
   int result = ReadProgramFile(input);
   Check(!g_ConfigFile.IsOpen(), "the file was left open");
   CheckRows();

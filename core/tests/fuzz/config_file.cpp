@@ -13,25 +13,11 @@
 
 #include "core/ConfigFile.h"
 #include "core/tests/fuzz/FuzzSupport.h"
+#include "core/tests/ReaderModel.h"
 
 namespace {
 
 using fuzz::Check;
-
-// The lines as the reader sees them: split at LF, one CR before the LF dropped.
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  while (start < bytes.size()) {
-    std::string::size_type end = bytes.find('\n', start);
-    std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 // The key and value of each value line, in file order.
 std::vector<std::pair<std::string, std::string>> Pairs(const std::vector<std::string>& lines) {
@@ -142,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input = fuzz::File("input.cfg");
   fuzz::WriteWhole(input, bytes);
   fuzz::Boxes(true);
-  const auto pairs = Pairs(Lines(bytes));
+  const auto pairs = Pairs(readermodel::Lines(bytes));
   CheckSearches(input, pairs);
   Check(fuzz::ReadWhole(input) == bytes, "reading leaves the file as it is");
   CheckWriteBack(fuzz::File("saved.cfg"), pairs);

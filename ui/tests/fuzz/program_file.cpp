@@ -12,26 +12,11 @@
 #include "core/ProgramStep.h"
 #include "ui/ProgramFile.h"
 #include "ui/tests/fuzz/ProgramFuzzSupport.h"
+#include "ui/tests/ProgramFileModel.h"
 
 namespace {
 
 using fuzz::Check;
-
-// The count the reader must take: the first [CommandNo] line's value, as ReadInt converts it.
-int StoredCount(const std::string& bytes) {
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    std::string line = bytes.substr(start, end == std::string::npos ? end : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t equals = line.find('=');
-    if (equals != std::string::npos && line.compare(0, equals, "[CommandNo]") == 0)
-      return equals + 1 == line.size() ? 0 : CConfigFile::ToInt(line.substr(equals + 1));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return 0;
-}
 
 // Counts this large are read correctly but take seconds each; the target leaves them to the
 // reader's own tests so that a run tries many inputs.
@@ -41,7 +26,7 @@ constexpr int kLargestCountTried = 5000;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes = fuzz::Bytes(data, size);
-  const int count = StoredCount(bytes);
+  const int count = StoredStepCount(bytes);
   if (count > kLargestCountTried && count <= kMaxProgramSteps) return 0;
   const std::string input = fuzz::File("input.vxq");
   fuzz::WriteWhole(input, bytes);
