@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/cards/CardCalls.h"
+#include "platform/cards/TakenText.h"
 
 static_assert(kSimSlowDown == cardsim::kSlowDown && kSimAlarm == cardsim::kAlarm);
 
@@ -52,9 +53,7 @@ VEXO_CARD_EXPORT void sim_enable_log(int on) {
 }
 
 VEXO_CARD_EXPORT const char* sim_take_log() {
-  static thread_local std::string taken;
-  taken = WithSimulator([](Sim& s) { return s.TakeLog(); });
-  return taken.c_str();
+  return cardsim::KeepTakenText(WithSimulator([](Sim& s) { return s.TakeLog(); }));
 }
 
 VEXO_CARD_EXPORT int sim_set_encoder_slip(int axis, double slip) {

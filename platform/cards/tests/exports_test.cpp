@@ -1,5 +1,5 @@
 // The built card libraries export exactly the names of their model's list and the simulator's
-// control functions (read from their dynamic symbol tables).
+// control functions (read from their dynamic symbol tables), and keep no thread-local storage.
 #include <elf.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@ const std::vector<std::string> kControls = {SIM_CONTROL_FUNCTIONS(NAME_OF_CONTRO
 struct DynamicSymbols {
   std::set<std::string> functions;  // defined, global or weak, functions
   std::set<std::string> others;     // any other defined global symbol
+  bool threadLocal = false;         // the library has a thread-local storage segment
 };
 
 // Reads the defined global symbols of a 64-bit ELF shared library from its .dynsym section.
@@ -38,6 +39,12 @@ DynamicSymbols ReadDynamicSymbols(const std::string& path) {
   std::memcpy(&header, image.data(), sizeof header);
   if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
     return result;
+  for (size_t i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    size_t at = header.e_phoff + i * sizeof(Elf64_Phdr);
+    if (at + sizeof segment <= image.size()) std::memcpy(&segment, image.data() + at, sizeof segment);
+    if (segment.p_type == PT_TLS) result.threadLocal = true;
+  }
   auto section = [&](size_t i) {
     Elf64_Shdr s{};
     size_t at = header.e_shoff + i * sizeof(Elf64_Shdr);
@@ -77,6 +84,10 @@ TEST_P(ExportsTest, ExportsItsListAndTheControlsAndNothingElse) {
   expected.insert(kControls.begin(), kControls.end());
   EXPECT_EQ(symbols.functions, expected);
   EXPECT_TRUE(symbols.others.empty()) << *symbols.others.begin();
+  // A library loaded at run time gets its thread-local variables in blocks that the loader
+  // allocates as threads first touch them; the leak checker of the sanitizer builds misreads
+  // such a block now and then and crashes at the program's exit.
+  EXPECT_FALSE(symbols.threadLocal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ExportsTest,

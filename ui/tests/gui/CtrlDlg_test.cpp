@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/Messages.h"
 #include "core/MotionTimer.h"
 #include "core/ProgramStep.h"
@@ -66,7 +68,7 @@ class CtrlDlgTest : public CardSimTest {
     g_nAxisGroup = 1;
     g_nActivePage = ACTIVE_PAGE_PTOP;
     m_paramFile = std::filesystem::temp_directory_path() /
-                  ("vexo_ctrl_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ("vexo_ctrl_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cfg");
     std::filesystem::remove(m_paramFile);
     g_strSysParamPath = m_paramFile.string();
