@@ -222,13 +222,10 @@ struct Request::State : std::enable_shared_from_this<State> {
 Request::Request() : state_(std::make_shared<State>()) {}
 
 Request::~Request() {
-  if (sender_.joinable()) {
-    if (Wait()) {
-      sender_.join();
-    } else {
-      kernel::RecordFault("request never completed");
-      sender_.detach();  // the sending thread holds the request's state
-    }
+  // A completed wait has joined the sending thread.
+  if (sender_.joinable() && !Wait()) {
+    kernel::RecordFault("request never completed");
+    sender_.detach();  // the sending thread holds the request's state
   }
   if (!Done()) {
     Cancel();

@@ -333,6 +333,14 @@ TEST_F(Kernel, TheCloseWaitsForTheHandlesRunningRequest) {
   IoStartNextPacket(toy_.fdo, TRUE);
 }
 
+// A request sent from a thread of its own (a PnP request that may block in its dispatch routine)
+// and dropped without a wait: dropping it waits for it, and for its thread.
+TEST_F(Kernel, APnpRequestDroppedWithoutAWaitIsWaitedFor) {
+  auto query = bench_->SendPnp(*card_, IRP_MN_QUERY_CAPABILITIES);
+  query.reset();
+  EXPECT_THAT(kernel::bench::KernelFaults(), ::testing::IsEmpty());
+}
+
 TEST(KernelEvents, NotificationStaysSignalledSynchronizationResetsAndTimeOutsExpire) {
   KEVENT notification, synchronization;
   KeInitializeEvent(&notification, NotificationEvent, TRUE);
