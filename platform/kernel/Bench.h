@@ -348,9 +348,7 @@ class Bench {
 // time), so that a test of a thread that waits seconds between tries runs in milliseconds.
 void SetWaitTimeDivisor(unsigned divisor);
 
-// Microseconds of busy-waiting asked of KeStallExecutionProcessor since the start: by the calling
-// thread, and by every thread.
-unsigned long long StalledMicroseconds();
+// Microseconds of busy-waiting asked of KeStallExecutionProcessor since the start, by every thread.
 unsigned long long AllStalledMicroseconds();
 
 // Threads blocked in KeWaitForSingleObject on this object right now.

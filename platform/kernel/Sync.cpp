@@ -190,16 +190,13 @@ NTSTATUS KeDelayExecutionThread(KPROCESSOR_MODE, BOOLEAN, PLARGE_INTEGER interva
 
 namespace {
 std::atomic<unsigned long long> g_stalled{0};  // microseconds asked of KeStallExecutionProcessor
-thread_local unsigned long long t_stalled = 0;
 }  // namespace
 
 namespace kernel::bench {
-unsigned long long StalledMicroseconds() { return t_stalled; }
 unsigned long long AllStalledMicroseconds() { return g_stalled.load(); }
 }  // namespace kernel::bench
 
 VOID KeStallExecutionProcessor(ULONG microseconds) {
-  t_stalled += microseconds;
   g_stalled += microseconds;
   auto end = Clock::now() + std::chrono::microseconds(microseconds) / g_timeDivisor.load();
   while (Clock::now() < end) {
