@@ -365,12 +365,8 @@ int& HeldDevices(PDRIVER_OBJECT driver) {
   return g_heldDevices.emplace_back(driver, 0).second;
 }
 
-void FreeDevice(PDEVICE_OBJECT device) {
-  FreeTimer(device);
-  kernel::PoolFree(device);
-}
-
-// Drops a reference taken for a work item; the last one frees a device already deleted.
+// Drops a reference taken for a work item or a file object; the last one frees a device already
+// deleted.
 void DereferenceDevice(PDEVICE_OBJECT device) {
   bool free;
   {
@@ -379,7 +375,7 @@ void DereferenceDevice(PDEVICE_OBJECT device) {
   }
   if (!free) return;
   PDRIVER_OBJECT driver = device->DriverObject;
-  FreeDevice(device);
+  kernel::PoolFree(device);
   std::lock_guard<std::mutex> lock(g_referenceMutex);
   --HeldDevices(driver);
   g_deviceReleased.notify_all();
@@ -407,6 +403,8 @@ VOID IoDeleteDevice(PDEVICE_OBJECT device) {
   const UCHAR* begin = reinterpret_cast<const UCHAR*>(device);
   if (WorkRoutineUses(begin, begin + device->DeviceObjectExtension->blockBytes))
     kernel::RecordFault("IoDeleteDevice while a work item routine using the device has not returned");
+  // Its timer stops ticking at once, even while a reference keeps the object.
+  FreeTimer(device);
   bool free;
   {
     std::lock_guard<std::mutex> lock(g_referenceMutex);
@@ -414,8 +412,8 @@ VOID IoDeleteDevice(PDEVICE_OBJECT device) {
     free = device->ReferenceCount == 0;
     if (!free) ++HeldDevices(device->DriverObject);
   }
-  // Held by a work item: the object goes when the item's routine has returned.
-  if (free) FreeDevice(device);
+  // Held by a work item or a file object: the object goes when the last reference does.
+  if (free) kernel::PoolFree(device);
 }
 
 PDEVICE_OBJECT IoAttachDeviceToDeviceStack(PDEVICE_OBJECT source, PDEVICE_OBJECT target) {

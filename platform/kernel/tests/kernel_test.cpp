@@ -341,6 +341,25 @@ TEST_F(Kernel, APnpRequestDroppedWithoutAWaitIsWaitedFor) {
   EXPECT_THAT(kernel::bench::KernelFaults(), ::testing::IsEmpty());
 }
 
+// A device deleted while a work item still holds it: the object stays until the item's routine
+// has returned, but its timer, started and never stopped, ticks no more.
+TEST_F(Kernel, ADeviceDeletedWhileAWorkItemHoldsItTicksNoMore) {
+  IoStartTimer(toy_.fdo);
+  PIO_WORKITEM item = IoAllocateWorkItem(toy_.fdo);
+  ASSERT_NE(item, nullptr);
+  bench_->HoldWorkItems(true);
+  auto routine = [](PDEVICE_OBJECT, PVOID context) {
+    IoFreeWorkItem(static_cast<PIO_WORKITEM>(context));
+  };
+  IoQueueWorkItem(item, routine, DelayedWorkQueue, item);
+  bench_->Close(handle_);
+  ASSERT_EQ(bench_->Remove(*card_), STATUS_SUCCESS);
+  bench_->TickTimers();
+  EXPECT_EQ(toy_.timerTicks, 0);
+  bench_->HoldWorkItems(false);
+  bench_->DrainWorkItems();
+}
+
 TEST(KernelEvents, NotificationStaysSignalledSynchronizationResetsAndTimeOutsExpire) {
   KEVENT notification, synchronization;
   KeInitializeEvent(&notification, NotificationEvent, TRUE);
