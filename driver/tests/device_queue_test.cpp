@@ -16,15 +16,6 @@ class DeviceQueueTest : public DriverTest {
   Result Run(Handle h, const Bytes& list, ULONG out) {
     return B().DeviceControl(h, IOCTL_RUN_COMMANDS, list, out);
   }
-  // Waits (up to 10 s) until a transfer runs: a request sent just after another completed may be
-  // started by the thread that completed that one, a moment later.
-  static bool TransferRunning(PDRAVO_DEVICE_EXTENSION dx) {
-    for (int i = 0; i < 10000; ++i) {
-      if (InterlockedCompareExchange(&dx->transferTicks, 0, 0) != -1) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-  }
   // Connects the interrupt and stores a read list, so that a read stays the current request.
   void ReadyForReads(Handle h) {
     ASSERT_EQ(Run(h, {KTXIO_IRQ_CONNECT, 5, 0xFF, 0}, 4).status, STATUS_SUCCESS);
@@ -51,7 +42,11 @@ TEST_F(DeviceQueueTest, RequestsCompletedInsideStartIoDoNotDeepenTheStack) {
     std::vector<std::unique_ptr<Request>> behind;
     for (int i = 0; i < queued; ++i)
       behind.push_back(B().SendDeviceControl(h, IOCTL_GET_TRANSFER_RESULT, {}, 6));
-    ASSERT_TRUE(TransferRunning(Dx(card)));
+    // A request sent just after another completed may be started by the thread that completed
+    // that one, a moment later.
+    ASSERT_TRUE(read->WaitStarted());
+    ASSERT_NE(InterlockedCompareExchange(&Dx(card)->transferTicks, 0, 0), -1)
+        << "the transfer runs";
     EXPECT_FALSE(behind.back()->Done());
     kernel::bench::ResetStartIoDepth();
     B().TickTimers();  // the read times out; the queued requests run from this thread
