@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/MotionValues.h"
 #include "core/Units.h"
 #include "platform/win32/InitOrder.h"
 
@@ -27,7 +28,7 @@ bool ArgumentsFit(bool speeds, Args... args) {
   bool fit = true;
   auto check = [&](auto arg) {
     if constexpr (std::is_same_v<decltype(arg), double>) {
-      fit = fit && std::isfinite(arg) && std::fabs(arg) <= 2147483647.0;
+      fit = fit && DistanceFits(arg);
       if (speeds && doubles < 2) fit = fit && arg >= 0 && arg <= kPulseLimit;
       ++doubles;
     }

@@ -12,8 +12,10 @@
 namespace {
 
 // Protects the fields below, and orders the tick's reading of the activity flags and its
-// runners' card calls against the starts and stops of the GUI thread.
-std::mutex g_motionLock;
+// runners' card calls against the starts and stops of the GUI thread. The tick runs at the timer
+// threads' priority and the GUI thread at an ordinary one: while the tick waits, the GUI thread
+// holding the lock runs at the tick's priority.
+win32::TimerSharedMutex g_motionLock;
 // Moves on at every start and stop.
 std::uint64_t g_nMotionEpoch = 0;
 // The epoch that the tick saw at its last hold of the lock.
@@ -24,14 +26,14 @@ int PresentAxes() { return g_nCardCount == 1 ? 4 : 8; }
 }  // namespace
 
 void BeginMotion(std::atomic<bool>* flag, const std::function<void()>& prepare) {
-  std::lock_guard<std::mutex> lock(g_motionLock);
+  std::lock_guard<win32::TimerSharedMutex> lock(g_motionLock);
   if (prepare) prepare();
   ++g_nMotionEpoch;
   if (flag != nullptr) *flag = true;
 }
 
 void StopMotion(int kind, const std::function<void()>& sendStops) {
-  std::lock_guard<std::mutex> lock(g_motionLock);
+  std::lock_guard<win32::TimerSharedMutex> lock(g_motionLock);
   g_bJogRun = g_bPanelHomeRun = g_bLineStepRun = g_bInterStepRun = g_bArcStepRun = g_bProgramRun =
       false;
   g_nMotionKind = kind;

@@ -14,12 +14,16 @@
 //
 // The lock is held only around card calls and plain writes, never while a box is shown: the boxes
 // that the tick raises while it holds the lock wait until it has let go (CTickBoxDeferral), so
-// the tick waits for the GUI thread at most for the length of a start's or a stop's card calls.
+// the tick waits for the GUI thread at most for the length of a start's or a stop's card calls
+// (the lock lends the tick's priority to the GUI thread meanwhile, so that a busy machine does
+// not stretch that wait).
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <mutex>
+
+#include "platform/win32/MmTimer.h"
 
 // Starts a run from the GUI thread: under the motion lock, prepare() makes the run's state whole
 // (records, positions, zeroes, g_nMotionKind), the epoch moves on and then flag (if any) is set.
@@ -51,6 +55,6 @@ class CMotionTickLock {
   bool EpochMoved() const { return m_bEpochMoved; }
 
  private:
-  std::lock_guard<std::mutex> m_lock;
+  std::lock_guard<win32::TimerSharedMutex> m_lock;
   bool m_bEpochMoved;
 };

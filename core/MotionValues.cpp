@@ -98,13 +98,8 @@ void ShowStepRefusal(const StepRefusal& refusal) {
 
 bool EquipmentCanMove(int equip, double lead, double motorPulse, double ratio) {
   if (!(motorPulse > 0 && ratio > 0)) return false;
-  double eq;
-  if (equip == 0) {
-    if (!(lead > 0)) return false;
-    eq = lead / motorPulse / ratio;
-  } else {
-    eq = 360 / motorPulse / ratio;
-  }
+  if (equip == 0 && !(lead > 0)) return false;
+  const double eq = PulseEquivalent(equip, lead, motorPulse, ratio);
   return std::isfinite(eq) && eq > 0;
 }
 

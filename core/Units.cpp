@@ -27,6 +27,10 @@ int PresentAxesOneOrTwoCards() {
 
 }  // namespace
 
+double PulseEquivalent(int equip, double lead, double motorPulse, double ratio) {
+  return (equip == kLinearStage ? lead : 360) / motorPulse / ratio;
+}
+
 double ToPulse(int unit, double eq, double v) {
   switch (unit) {
     case UNIT_PULSE: return v;
@@ -73,10 +77,10 @@ void DeriveAxisParams() {
     const bool drive = motorPulse != 0 && ratio != 0;
     bool encoder = encFreq != 0 && feedBack > 0;
     if (equip == kLinearStage) {
-      g_PulseEquiv[i] = drive ? g_dbGuide[i - 1] / motorPulse / ratio : 0.0;
+      g_PulseEquiv[i] = drive ? PulseEquivalent(equip, g_dbGuide[i - 1], motorPulse, ratio) : 0.0;
       g_EncEquiv[i] = encFreq * feedBack * 0.001;
     } else if (equip == kRotaryTable) {
-      g_PulseEquiv[i] = drive ? 360 / motorPulse / ratio : 0.0;
+      g_PulseEquiv[i] = drive ? PulseEquivalent(equip, 0.0, motorPulse, ratio) : 0.0;
       g_EncEquiv[i] = feedBack != 0 && encFreq != 0 ? 360 / (feedBack / encFreq) : 0.0;
     } else {
       encoder = false;  // equivalents as they were

@@ -41,6 +41,11 @@ extern std::atomic<double> g_EncEquiv[kEngineAxes];
 // The axis has a usable encoder: the position check and the hold act on it.
 extern std::atomic<bool> g_bFeedbackOk[kEngineAxes];
 
+// The pulse equivalent of an axis's equipment: on a linear stage (equip 0) lead / motorPulse /
+// ratio, mm per pulse; on a rotary table (any other equip) 360 / motorPulse / ratio, degrees per
+// pulse. The values are taken as they are.
+double PulseEquivalent(int equip, double lead, double motorPulse, double ratio);
+
 // User value v to pulses. unit 0: v; 1 and 3: v / eq; 2 (eq in mm): v / eq x 0.001; any other
 // unit: v unchanged.
 double ToPulse(int unit, double eq, double v);

@@ -273,6 +273,23 @@ ThreadPriority CurrentThreadPriority() {
   return {false, errno == 0 ? nice : 0};
 }
 
+TimerSharedMutex::TimerSharedMutex() {
+  pthread_mutexattr_t attributes;
+  pthread_mutexattr_init(&attributes);
+  pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT);
+  pthread_mutex_init(&m_mutex, &attributes);
+  pthread_mutexattr_destroy(&attributes);
+}
+
+TimerSharedMutex::~TimerSharedMutex() { pthread_mutex_destroy(&m_mutex); }
+
+void TimerSharedMutex::lock() {
+  const int error = pthread_mutex_lock(&m_mutex);
+  if (error != 0) throw std::system_error(error, std::generic_category(), "TimerSharedMutex");
+}
+
+void TimerSharedMutex::unlock() { pthread_mutex_unlock(&m_mutex); }
+
 std::int64_t CurrentTimerTickDeadline() { return t_currentDeadline; }
 
 void SetTimerDevCapsForTesting(MMRESULT result, TIMECAPS caps) {

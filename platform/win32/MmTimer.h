@@ -14,6 +14,8 @@
 // needs to be begun and ending one only checks its value.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstdint>
 
 #include "platform/win32/Win32Types.h"
@@ -86,6 +88,23 @@ ThreadPriority RaiseToTimerPriority();
 
 // How the calling thread is scheduled now.
 ThreadPriority CurrentThreadPriority();
+
+// A lock that a timer thread shares with threads of ordinary priority. While a thread of higher
+// priority (a timer thread) waits for it, the thread that holds it runs at the waiter's priority,
+// so that the busy threads of a loaded machine cannot hold up the holder, and with it the timer
+// thread, for longer than the holder's own work under the lock.
+class TimerSharedMutex {
+ public:
+  TimerSharedMutex();
+  ~TimerSharedMutex();
+  TimerSharedMutex(const TimerSharedMutex&) = delete;
+  TimerSharedMutex& operator=(const TimerSharedMutex&) = delete;
+  void lock();
+  void unlock();
+
+ private:
+  pthread_mutex_t m_mutex;
+};
 
 // On a timer's thread, inside its callback: the deadline of the tick being run, in nanoseconds
 // of CLOCK_MONOTONIC; 0 on any other thread. The callback's lateness is the clock now minus this.

@@ -9,6 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -161,6 +164,58 @@ TEST(MmTimer, TimerThreadRunsAtTheBestPriorityAllowedAndStartsThreadsAtNormalSch
     EXPECT_LE(seen.timer.value, normal.value) << "the timer thread runs below normal";
   }
   EXPECT_FALSE(win32::CurrentThreadPriority().realTime) << "the caller's thread was raised";
+}
+
+// The priority that the system runs the calling thread at now, a lent one included: the
+// priority field of its stat line (real-time priority p shows as -1 - p, nice n as 20 + n).
+int RunningPriority() {
+  std::FILE* file = std::fopen("/proc/thread-self/stat", "r");
+  if (file == nullptr) return 0;
+  char line[1024] = {};
+  const bool read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  // The fields after the name in parentheses, from the third (state) on; priority is the 18th.
+  const char* field = read ? std::strrchr(line, ')') : nullptr;
+  if (field == nullptr) return 0;
+  for (int n = 2; n < 18 && field != nullptr; ++n) field = std::strchr(field + 1, ' ');
+  return field != nullptr ? std::atoi(field + 1) : 0;
+}
+
+// A timer's callback that waits once for a lock the test holds.
+struct LockWaiter {
+  win32::TimerSharedMutex* lock = nullptr;
+  std::atomic<bool> started{false}, done{false};
+  std::atomic<bool> realTime{false};
+
+  static void CALLBACK Callback(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* self = reinterpret_cast<LockWaiter*>(user);
+    if (self->started.exchange(true)) return;
+    self->realTime = win32::CurrentThreadPriority().realTime;
+    self->lock->lock();
+    self->lock->unlock();
+    self->done = true;
+  }
+};
+
+TEST(MmTimer, TimerSharedMutexLendsAWaitingTimerThreadItsPriorityToTheHolder) {
+  win32::TimerSharedMutex lock;
+  LockWaiter waiter;
+  waiter.lock = &lock;
+  lock.lock();
+  const int own = RunningPriority();
+  MMRESULT id = timeSetEvent(5, 1, LockWaiter::Callback, reinterpret_cast<DWORD_PTR>(&waiter),
+                             TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(WaitFor([&] { return waiter.started.load(); }));
+  // The timer thread has gone on to the lock, or is about to: while it waits, this thread runs
+  // at its priority.
+  const bool lent = waiter.realTime && WaitFor([&] { return RunningPriority() < own; });
+  lock.unlock();
+  ASSERT_TRUE(WaitFor([&] { return waiter.done.load(); }));
+  EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+  if (!waiter.realTime) GTEST_SKIP() << "no real-time priority allowed here: nothing to lend";
+  EXPECT_TRUE(lent) << "the holder kept priority " << own << " while a timer thread waited";
+  EXPECT_EQ(RunningPriority(), own) << "the lent priority outlived the hold";
 }
 
 TEST(MmTimer, KillFromAnotherThreadWaitsForTheRunningCallback) {
