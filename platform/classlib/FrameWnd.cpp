@@ -29,6 +29,14 @@ DWORD AlignmentOf(UINT dockBarId) {
     default: return 0;
   }
 }
+
+// Shows or hides the bar and, floating, its floating frame; a floating frame shown leaves the
+// active window as it is.
+void ShowBarNow(CControlBar* bar, bool show) {
+  bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  if (bar->IsFloating())
+    if (CWnd* holder = bar->GetParent()) holder->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+}
 }  // namespace
 
 CFrameWnd::CFrameWnd() : m_pFloatingFrameClass(RUNTIME_CLASS(CMiniDockFrameWnd)) {
@@ -122,9 +130,7 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
     }
     e.pendingShow = -1;
   }
-  bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
-  if (bar->IsFloating())
-    if (CWnd* holder = bar->GetParent()) holder->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+  ShowBarNow(bar, show != FALSE);
   RecalcLayout();
 }
 
@@ -173,9 +179,7 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
     if (e.pendingShow < 0) continue;
     const int show = e.pendingShow;
     e.pendingShow = -1;
-    e.bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    if (e.bar->IsFloating())
-      if (CWnd* holder = e.bar->GetParent()) holder->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    ShowBarNow(e.bar, show != 0);
     changed = true;
   }
   if (changed) RecalcLayout();
