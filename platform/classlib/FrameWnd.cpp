@@ -319,7 +319,6 @@ void CFrameWnd::PreSubclassWindow() {
     if (m_hWnd->style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     w->setWindowFlags(flags);
     if (!(m_hWnd->style & WS_THICKFRAME)) w->setFixedSize(w->size());
-    w->setWindowTitle(QString::fromUtf8(m_hWnd->text.c_str()));
   }
   if (m_hMenu) RebuildMenuBar();
 }
@@ -379,13 +378,6 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
   if (addToTitle && doc && !doc->GetTitle().IsEmpty())
     title = m_strTitle.IsEmpty() ? doc->GetTitle() : doc->GetTitle() + " - " + m_strTitle;
   SetWindowText(title);
-}
-
-LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-  if (message == WM_SETTEXT && m_hWnd && !m_hWnd->parent)
-    m_hWnd->widget->setWindowTitle(QString::fromUtf8(m_hWnd->text.c_str()));
-  return r;
 }
 
 int CFrameWnd::MenuBarHeight() const { return m_pMenuBar ? m_pMenuBar->sizeHint().height() : 0; }
