@@ -498,11 +498,12 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
   if (!text) return {0, 0};
   QString s = QString::fromUtf8(text, count < 0 ? -1 : count);
-  if (QFont font = CurrentFont(); classlib::IsSymbolFont(font)) {
+  const QFont font = CurrentFont();
+  if (classlib::IsSymbolFont(font)) {
     const int cell = classlib::SymbolCellSize(font);
     return {cell * static_cast<int>(s.size()), cell};
   }
-  QFontMetrics fm(CurrentFont());
+  QFontMetrics fm(font);
   return {fm.horizontalAdvance(s), fm.height()};
 }
 

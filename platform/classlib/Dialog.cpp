@@ -36,7 +36,6 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   DWORD style = t->style & ~static_cast<DWORD>(WS_VISIBLE);
   if (!CWnd::Create("AfxWnd", t->caption.c_str(), style, t->rect, (style & WS_CHILD) ? parent : nullptr, 0))
     return FALSE;
-  if (!(style & WS_CHILD)) m_hWnd->widget->setWindowTitle(QString::fromUtf8(t->caption.c_str()));
   for (const DialogItemTemplate& item : t->items) {
     CreateWindowEx(0, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD, item.rect.left,
                    item.rect.top, item.rect.right - item.rect.left, item.rect.bottom - item.rect.top, m_hWnd,
@@ -130,12 +129,6 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
     OnCancel();
     return 0;
-  }
-  if (message == WM_SETTEXT && !(GetStyle() & WS_CHILD)) {
-    // A dialog's title follows its text.
-    LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-    if (IsWindow(m_hWnd)) m_hWnd->widget->setWindowTitle(QString::fromUtf8(m_hWnd->text.c_str()));
-    return r;
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }

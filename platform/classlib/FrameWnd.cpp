@@ -29,6 +29,14 @@ DWORD AlignmentOf(UINT dockBarId) {
     default: return 0;
   }
 }
+
+// Shows or hides the bar and, floating, its floating frame; a floating frame shown leaves the
+// active window as it is.
+void ShowBarNow(CControlBar* bar, bool show) {
+  bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  if (bar->IsFloating())
+    if (CWnd* holder = bar->GetParent()) holder->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+}
 }  // namespace
 
 CFrameWnd::CFrameWnd() : m_pFloatingFrameClass(RUNTIME_CLASS(CMiniDockFrameWnd)) {
@@ -122,9 +130,7 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
     }
     e.pendingShow = -1;
   }
-  bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
-  if (bar->IsFloating())
-    if (CWnd* holder = bar->GetParent()) holder->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+  ShowBarNow(bar, show != FALSE);
   RecalcLayout();
 }
 
@@ -173,9 +179,7 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
     if (e.pendingShow < 0) continue;
     const int show = e.pendingShow;
     e.pendingShow = -1;
-    e.bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    if (e.bar->IsFloating())
-      if (CWnd* holder = e.bar->GetParent()) holder->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    ShowBarNow(e.bar, show != 0);
     changed = true;
   }
   if (changed) RecalcLayout();
@@ -315,7 +319,6 @@ void CFrameWnd::PreSubclassWindow() {
     if (m_hWnd->style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     w->setWindowFlags(flags);
     if (!(m_hWnd->style & WS_THICKFRAME)) w->setFixedSize(w->size());
-    w->setWindowTitle(QString::fromUtf8(m_hWnd->text.c_str()));
   }
   if (m_hMenu) RebuildMenuBar();
 }
@@ -375,13 +378,6 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
   if (addToTitle && doc && !doc->GetTitle().IsEmpty())
     title = m_strTitle.IsEmpty() ? doc->GetTitle() : doc->GetTitle() + " - " + m_strTitle;
   SetWindowText(title);
-}
-
-LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-  if (message == WM_SETTEXT && m_hWnd && !m_hWnd->parent)
-    m_hWnd->widget->setWindowTitle(QString::fromUtf8(m_hWnd->text.c_str()));
-  return r;
 }
 
 int CFrameWnd::MenuBarHeight() const { return m_pMenuBar ? m_pMenuBar->sizeHint().height() : 0; }

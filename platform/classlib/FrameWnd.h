@@ -124,7 +124,6 @@ class CFrameWnd : public CWnd, public CCmdTarget {
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnClose() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PreSubclassWindow() override;
   void PostNcDestroy() override;
   // The stock handlers of the frame: show or hide the tool bar and the status bar.

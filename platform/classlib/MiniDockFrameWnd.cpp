@@ -19,7 +19,6 @@ BOOL CMiniDockFrameWnd::Create(CFrameWnd* owner, CControlBar* bar, CPoint screen
   QWidget* widget = m_hWnd->widget;
   widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   widget->setGeometry(screen.x, screen.y, size.cx, size.cy);
-  widget->setWindowTitle(QString::fromUtf8(title.GetString()));
   if (!IsResizable()) widget->setFixedSize(size.cx, size.cy);
   widget->winId();
   if (QWidget* top = owner->m_hWnd->widget->window(); top && top->windowHandle() && widget->windowHandle())

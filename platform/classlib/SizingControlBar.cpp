@@ -169,10 +169,7 @@ void CSizingControlBar::Track(CPoint screen) {
 LRESULT CSizingControlBar::OnSetText(WPARAM, LPARAM lParam) {
   LRESULT result = Default();
   if (IsFloating())
-    if (CWnd* holder = GetParent()) {
-      holder->SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
-      holder->m_hWnd->widget->setWindowTitle(QString::fromUtf8(reinterpret_cast<LPCTSTR>(lParam)));
-    }
+    if (CWnd* holder = GetParent()) holder->SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
   return result;
 }
 

@@ -2,8 +2,7 @@
 // symmetric at the few pixels a button gives them.
 #include "platform/classlib/SymbolFont.h"
 
-#include <QFontInfo>
-#include <QGuiApplication>
+#include <algorithm>
 #include <cstdlib>
 
 namespace classlib {

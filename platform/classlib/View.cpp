@@ -147,6 +147,13 @@ QScrollBar* CScrollView::MakeBar(int bar) {
   return qbar;
 }
 
+void CScrollView::GetSteps(CSize view, CSize* page, CSize* line) const {
+  *page = CSize(m_pageDev.cx > 0 ? m_pageDev.cx : std::max<LONG>(1, view.cx),
+                m_pageDev.cy > 0 ? m_pageDev.cy : std::max<LONG>(1, view.cy));
+  *line = CSize(m_lineDev.cx > 0 ? m_lineDev.cx : std::max<LONG>(1, page->cx / 10),
+                m_lineDev.cy > 0 ? m_lineDev.cy : std::max<LONG>(1, page->cy / 10));
+}
+
 void CScrollView::UpdateBars() {
   if (!m_hWnd || m_updating) return;
   m_updating = true;
@@ -162,10 +169,8 @@ void CScrollView::UpdateBars() {
   const int viewW = std::max(0, w - (vert ? kScrollBarSize : 0));
   const int viewH = std::max(0, h - (horz ? kScrollBarSize : 0));
   const CSize range(std::max<LONG>(0, m_totalLog.cx - viewW), std::max<LONG>(0, m_totalLog.cy - viewH));
-  const CSize page(m_pageDev.cx > 0 ? m_pageDev.cx : std::max(1, viewW),
-                   m_pageDev.cy > 0 ? m_pageDev.cy : std::max(1, viewH));
-  const CSize line(m_lineDev.cx > 0 ? m_lineDev.cx : std::max<LONG>(1, page.cx / 10),
-                   m_lineDev.cy > 0 ? m_lineDev.cy : std::max<LONG>(1, page.cy / 10));
+  CSize page, line;
+  GetSteps(CSize(viewW, viewH), &page, &line);
   const bool need[2] = {horz, vert};
   for (int bar : {SB_HORZ, SB_VERT}) {
     if (!need[bar]) {
@@ -228,11 +233,10 @@ void CScrollView::ScrollToPosition(POINT wanted) {
 }
 
 void CScrollView::OnScroll(int bar, UINT code, int thumb) {
-  const CRect view = GetViewArea();
-  const int page = bar == SB_HORZ ? (m_pageDev.cx > 0 ? m_pageDev.cx : view.Width())
-                                  : (m_pageDev.cy > 0 ? m_pageDev.cy : view.Height());
-  const int line = bar == SB_HORZ ? (m_lineDev.cx > 0 ? m_lineDev.cx : std::max(1, page / 10))
-                                  : (m_lineDev.cy > 0 ? m_lineDev.cy : std::max(1, page / 10));
+  CSize pages, lines;
+  GetSteps(GetViewArea().Size(), &pages, &lines);
+  const int page = bar == SB_HORZ ? pages.cx : pages.cy;
+  const int line = bar == SB_HORZ ? lines.cx : lines.cy;
   const int end = bar == SB_HORZ ? m_totalLog.cx : m_totalLog.cy;
   int pos = bar == SB_HORZ ? m_ptScroll.x : m_ptScroll.y;
   switch (code) {

@@ -110,6 +110,8 @@ class CScrollView : public CView {
 
  private:
   void UpdateBars();
+  // How far a click in a bar's trough and on its arrow move the page, for a view of the size.
+  void GetSteps(CSize view, CSize* page, CSize* line) const;
   QScrollBar* MakeBar(int bar);
   void OnWheel(int turn);
   CSize m_totalLog{0, 0};

@@ -315,6 +315,7 @@ HWND CreateWindowEx(DWORD, LPCTSTR className, LPCTSTR text, DWORD style, int x, 
   h->widget = new classlib::WndWidget(h, parentWidget);
   h->widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
   h->widget->setAttribute(Qt::WA_DontShowOnScreen, false);
+  if (!h->parent) h->widget->setWindowTitle(QString::fromUtf8(h->text.c_str()));  // a top-level window's title is its text
   if (style & WS_DISABLED) h->widget->setEnabled(false);
   g_windows.insert(h);
   g_order.push_back(h);
@@ -402,6 +403,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT:
       hwnd->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      if (!hwnd->parent) hwnd->widget->setWindowTitle(QString::fromUtf8(hwnd->text.c_str()));
       hwnd->widget->update();
       return TRUE;
     case WM_GETTEXT: {
@@ -532,6 +534,7 @@ HWND SetParent(HWND hwnd, HWND parent) {
   hwnd->parent = parent;
   if (parent) hwnd->style |= WS_CHILD;
   else hwnd->style &= ~static_cast<DWORD>(WS_CHILD);
+  if (!parent) hwnd->widget->setWindowTitle(QString::fromUtf8(hwnd->text.c_str()));
   if (hwnd->style & WS_VISIBLE) hwnd->widget->show();  // a widget given a new parent is hidden
   return old;
 }

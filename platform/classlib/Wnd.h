@@ -124,7 +124,7 @@ class CWnd {
   // which may set the message's result.
   void OnNotifyControl(UINT id, UINT code, std::function<void(NMHDR*, LRESULT*)> handler);
 
-  // Window text, state and placement.
+  // Window text, state and placement. A top-level window's text is its title.
   void SetWindowText(LPCTSTR text);
   int GetWindowText(LPTSTR buffer, int size) const;
   void GetWindowText(CString& text) const;
