@@ -10,6 +10,7 @@
 #include "controls/ImageButton.h"
 #include "controls/RoundRectButton.h"
 #include "controls/TextureButton.h"
+#include "core/ProgramStep.h"
 #include "platform/classlib/ComboBox.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "platform/classlib/View.h"
@@ -68,10 +69,12 @@ class CCtrlDlg : public CFormView {
   void OnHomeSetting();
   void OnClear();
 
-  // Step builders from the single-move pages: 1 when the step was built, 0 after an error box.
-  int BuildPtoPStep();
-  int BuildInterStep();
-  int BuildArcStep();
+  // Step builders from the single-move pages: 1 with the step in built, 0 after an error box.
+  // The page's record (g_LineStep, g_InterStep, g_ArcStep) is written by Start, under the motion
+  // lock.
+  int BuildPtoPStep(ProgramStep& built);
+  int BuildInterStep(ProgramStep& built);
+  int BuildArcStep(ProgramStep& built);
   // Jogs one axis by its step in direction -1 or +1 and returns when the move has ended.
   void JogAxis(int axis, int direction);
   // Captions of every control by the language and the card chosen.
