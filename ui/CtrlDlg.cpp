@@ -335,13 +335,6 @@ int CCtrlDlg::BuildPtoPStep(ProgramStep& built) {
     ShowErrorMsg(kErrSameAxis);
     return 0;
   }
-  for (int i = 0; i < n; ++i) {
-    // An axis without a pulse equivalent is told of below, by its equipment setting.
-    if (PulsesKnown(axes[i]) && ExceedsPulseLimit(axes[i], fast ? page.m_dbHighSpd[i] : page.m_dbLowSpd[i])) {
-      ShowErrorMsg(kErrSpeedOutside);
-      return 0;
-    }
-  }
   ProgramStep step = g_LineStep;
   step.iCodeType = MakeCodeType(n, (fast ? CODE_FAST : 0) | (page.m_nMotionMode == 1 ? CODE_CONTINUOUS : 0));
   for (int i = 0; i < 4; ++i) {
@@ -351,7 +344,8 @@ int CCtrlDlg::BuildPtoPStep(ProgramStep& built) {
     step.dbHighSpd[i] = page.m_dbHighSpd[i];
     step.dbAccSpd[i] = page.m_dbAccSpd[i];
   }
-  // Values that cannot become motion are refused with a box.
+  // Values that cannot become motion (a speed at the pulse limit among them) are refused with a
+  // box.
   if (!StepMayStart(step)) return 0;
   built = step;
   return 1;
