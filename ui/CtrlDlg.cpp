@@ -418,10 +418,6 @@ void CCtrlDlg::JogAxis(int axis, int direction) {
     g_bJogRun = false;
     return;
   }
-  if (IsAxisNo(axis) && RefuseStep(JogStep(axis, direction))) {
-    g_bJogRun = false;
-    return;
-  }
   const int unit = g_nUnit[axis - 1];
   const double eq = g_PulseEquiv[axis];
   const double low = ToPulse(unit, eq, g_dbPMoveSetLowSpd[axis - 1]);

@@ -75,8 +75,6 @@ class CCtrlDlg : public CFormView {
   int BuildPtoPStep(ProgramStep& built);
   int BuildInterStep(ProgramStep& built);
   int BuildArcStep(ProgramStep& built);
-  // Jogs one axis by its step in direction -1 or +1 and returns when the move has ended.
-  void JogAxis(int axis, int direction);
   // Captions of every control by the language and the card chosen.
   void SetLanguageTexts();
 
@@ -92,6 +90,9 @@ class CCtrlDlg : public CFormView {
 
  private:
   void Jog(int letter, int direction);
+  // Jogs one axis by its step in direction -1 or +1 and returns when the move has ended; called
+  // by Jog once its values have been judged and the jog's flag is set.
+  void JogAxis(int axis, int direction);
   void HomeAxes(int firstLetter, int count);
 };
 
