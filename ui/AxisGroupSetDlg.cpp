@@ -19,13 +19,12 @@ int AxisIndex(int card, int column) { return (card == 2 ? 4 : 0) + column; }
 
 }  // namespace
 
-CAxisGroupSetDlg::CAxisGroupSetDlg(UINT templateId, UINT exitId, std::vector<Row> rows, int maxSpeedRow,
-                                   std::vector<Text> texts, CWnd* parent)
+CAxisGroupSetDlg::CAxisGroupSetDlg(UINT templateId, UINT exitId, std::vector<Row> rows, std::vector<Text> texts,
+                                   CWnd* parent)
     : CDialog(templateId, parent),
       m_rows(std::move(rows)),
       m_texts(std::move(texts)),
       m_values(m_rows.size() * 4, 0.0),
-      m_nMaxSpeedRow(maxSpeedRow),
       m_exitId(exitId) {}
 
 BOOL CAxisGroupSetDlg::OnInitDialog() {
@@ -86,13 +85,6 @@ void CAxisGroupSetDlg::OnCardChange() {
 void CAxisGroupSetDlg::OnSave() {
   if (!UpdateData(TRUE)) return;  // the exchange has shown what is wrong
   if (ConfirmSave() != IDOK) return;
-  for (int k = 0; k < 4; ++k) {
-    const int a = AxisIndex(m_nCard, k) + 1;
-    if (PulsesKnown(a) && ExceedsPulseLimit(a, m_values[static_cast<size_t>(m_nMaxSpeedRow) * 4 + k])) {
-      ShowErrorMsg(kErrSpeedOutside);
-      return;
-    }
-  }
   if (!ValuesCanBecomeMotion()) return;
   for (int k = 0; k < 4; ++k) {
     int a = AxisIndex(m_nCard, k);
@@ -104,24 +96,24 @@ void CAxisGroupSetDlg::OnSave() {
 
 bool CAxisGroupSetDlg::ValuesCanBecomeMotion() const {
   if (m_rows.size() < 4) return true;
+  auto value = [this](int row, int k) { return m_values[static_cast<size_t>(row) * 4 + k]; };
+  // The speeds of every axis first, then the distances, as a move's values are judged. Speeds
+  // above 0 in every case; in pulses, and the distance, only where they can be converted (an
+  // axis without a pulse equivalent has its moves refused until it has one).
   for (int k = 0; k < 4; ++k) {
     const int a = AxisIndex(m_nCard, k) + 1;
-    const double low = m_values[0 * 4 + k], high = m_values[1 * 4 + k], acc = m_values[2 * 4 + k];
-    const double distance = m_values[3 * 4 + k];
-    // Speeds above 0 in every case; in pulses, and the distance, only where they can be
-    // converted (an axis without a pulse equivalent has its moves refused until it has one).
-    bool speeds = low > 0 && high > 0 && acc > 0;
-    bool fits = true;
-    if (PulsesKnown(a)) {
-      speeds = speeds && SpeedFits(AxisToPulse(a, low)) && SpeedFits(AxisToPulse(a, high)) &&
-               AccelerationFits(AxisToPulse(a, acc));
-      fits = DistanceFits(AxisToPulse(a, distance));
-    }
+    const double low = value(0, k), high = value(1, k), acc = value(2, k);
+    const bool speeds = low > 0 && high > 0 && acc > 0 &&
+                        (!PulsesKnown(a) || (SpeedFits(AxisToPulse(a, low)) && SpeedFits(AxisToPulse(a, high)) &&
+                                             AccelerationFits(AxisToPulse(a, acc))));
     if (!speeds) {
       ShowErrorMsg(kErrSpeedOutside);
       return false;
     }
-    if (!fits) {
+  }
+  for (int k = 0; k < 4; ++k) {
+    const int a = AxisIndex(m_nCard, k) + 1;
+    if (PulsesKnown(a) && !DistanceFits(AxisToPulse(a, value(3, k)))) {
       ShowErrorMsg(kErrMotionOutside);
       return false;
     }

@@ -25,9 +25,9 @@ class CAxisGroupSetDlg : public CDialog {
     const char* chs;
   };
 
-  // maxSpeedRow: the row whose values are tested against the pulse limit before a save.
-  CAxisGroupSetDlg(UINT templateId, UINT exitId, std::vector<Row> rows, int maxSpeedRow,
-                   std::vector<Text> texts, CWnd* parent);
+  // rows: start-up speed, maximum speed, acceleration and a distance, which a save judges
+  // (ValuesCanBecomeMotion), then any further rows.
+  CAxisGroupSetDlg(UINT templateId, UINT exitId, std::vector<Row> rows, std::vector<Text> texts, CWnd* parent);
 
   // Controls of both templates.
   static constexpr int kCardCombo = 1148;
@@ -56,15 +56,14 @@ class CAxisGroupSetDlg : public CDialog {
   void LoadCard();  // the chosen card's four axes into the edits
   void SetCardTexts();  // column captions and the save button's text
   // Both dialogs' rows are start-up speed, maximum speed, acceleration and a distance (the jog
-  // step, the home back-off). False, after the box, when a speed or acceleration is not above 0
-  // or, in pulses, not below the pulse limit (message 1) or a distance is past the cards' range
-  // (message 12).
+  // step, the home back-off). False, after the box, when a speed or acceleration of any axis is
+  // not above 0 or, in pulses, not below the pulse limit (message 1), else when a distance is
+  // past the cards' range (message 12).
   bool ValuesCanBecomeMotion() const;
 
   std::vector<Row> m_rows;
   std::vector<Text> m_texts;
   std::vector<double> m_values;  // row r, column k at r * 4 + k
   int m_nCard = 1;
-  int m_nMaxSpeedRow;
   UINT m_exitId;
 };

@@ -266,8 +266,11 @@ void CCtrlDlg::OnStart() {
     return;
   }
   // The page's values first (they may be refused with a box); then, under the motion lock, the
-  // run's state is made whole before its flag is set.
+  // run's state and the page's record are made whole before its flag is set. The tick may still
+  // read a record just after it has cleared its runner's flag, so the record is written only there.
   std::atomic<bool>* flag = nullptr;
+  ProgramStep* record = nullptr;
+  ProgramStep step{};
   int kind = MOTION_MOVING;
   switch (g_nActivePage) {
     case ACTIVE_PAGE_PROGRAM:
@@ -281,20 +284,30 @@ void CCtrlDlg::OnStart() {
       flag = &g_bProgramRun;
       break;
     case ACTIVE_PAGE_PTOP:
-      if (g_pPtoPPage && g_pPtoPPage->SaveControls() && BuildPtoPStep()) flag = &g_bLineStepRun;
+      if (g_pPtoPPage && g_pPtoPPage->SaveControls() && BuildPtoPStep(step)) {
+        flag = &g_bLineStepRun;
+        record = &g_LineStep;
+      }
       break;
     case ACTIVE_PAGE_LINE:
-      if (g_pInterPage && g_pInterPage->SaveControls() && BuildInterStep()) flag = &g_bInterStepRun;
+      if (g_pInterPage && g_pInterPage->SaveControls() && BuildInterStep(step)) {
+        flag = &g_bInterStepRun;
+        record = &g_InterStep;
+      }
       break;
     case ACTIVE_PAGE_ARC:
       kind = MOTION_STOPPED;
-      if (g_pArcPage && g_pArcPage->SaveControls() && BuildArcStep()) flag = &g_bArcStepRun;
+      if (g_pArcPage && g_pArcPage->SaveControls() && BuildArcStep(step)) {
+        flag = &g_bArcStepRun;
+        record = &g_ArcStep;
+      }
       break;
     default:
       break;
   }
   const bool program = flag == &g_bProgramRun;
-  BeginMotion(flag, [kind, program] {
+  BeginMotion(flag, [kind, program, record, &step] {
+    if (record) *record = step;
     LatchRunStart(kind);
     if (!program) return;
     double x = 0, y = 0;
@@ -306,9 +319,11 @@ void CCtrlDlg::OnStart() {
     GetProgramExtents(xMin, xMax, yMin, yMax);
     ResetPathPlot(xMin, xMax, yMin, yMax);
   });
+  // The page's step is kept in the parameter file with the rest.
+  if (record) SaveSysParam();
 }
 
-int CCtrlDlg::BuildPtoPStep() {
+int CCtrlDlg::BuildPtoPStep(ProgramStep& built) {
   if (!g_pPtoPPage) return 0;
   const CPtoPMotionDlg& page = *g_pPtoPPage;
   const int n = page.m_nAxisCount;
@@ -320,13 +335,6 @@ int CCtrlDlg::BuildPtoPStep() {
     ShowErrorMsg(kErrSameAxis);
     return 0;
   }
-  for (int i = 0; i < n; ++i) {
-    // An axis without a pulse equivalent is told of below, by its equipment setting.
-    if (PulsesKnown(axes[i]) && ExceedsPulseLimit(axes[i], fast ? page.m_dbHighSpd[i] : page.m_dbLowSpd[i])) {
-      ShowErrorMsg(kErrSpeedOutside);
-      return 0;
-    }
-  }
   ProgramStep step = g_LineStep;
   step.iCodeType = MakeCodeType(n, (fast ? CODE_FAST : 0) | (page.m_nMotionMode == 1 ? CODE_CONTINUOUS : 0));
   for (int i = 0; i < 4; ++i) {
@@ -336,14 +344,14 @@ int CCtrlDlg::BuildPtoPStep() {
     step.dbHighSpd[i] = page.m_dbHighSpd[i];
     step.dbAccSpd[i] = page.m_dbAccSpd[i];
   }
-  // Values that cannot become motion are refused with a box, and nothing is stored.
+  // Values that cannot become motion (a speed at the pulse limit among them) are refused with a
+  // box.
   if (!StepMayStart(step)) return 0;
-  g_LineStep = step;
-  SaveSysParam();
+  built = step;
   return 1;
 }
 
-int CCtrlDlg::BuildInterStep() {
+int CCtrlDlg::BuildInterStep(ProgramStep& built) {
   if (!g_pInterPage) return 0;
   const CLineInterpDlg& page = *g_pInterPage;
   const int n = page.m_nAxisCount;
@@ -364,12 +372,11 @@ int CCtrlDlg::BuildInterStep() {
   step.dbHighSpd[0] = page.m_dbHighSpd;
   step.dbAccSpd[0] = page.m_dbAccSpd;
   if (!StepMayStart(step)) return 0;
-  g_InterStep = step;
-  SaveSysParam();
+  built = step;
   return 1;
 }
 
-int CCtrlDlg::BuildArcStep() {
+int CCtrlDlg::BuildArcStep(ProgramStep& built) {
   if (!g_pArcPage) return 0;
   const CArcInterpDlg& page = *g_pArcPage;
   if (page.m_nAxis1 == page.m_nAxis2) {
@@ -388,8 +395,7 @@ int CCtrlDlg::BuildArcStep() {
   step.dbHighSpd[0] = page.m_dbHighSpd;
   step.dbAccSpd[0] = page.m_dbAccSpd;
   if (!StepMayStart(step)) return 0;
-  g_ArcStep = step;
-  SaveSysParam();
+  built = step;
   return 1;
 }
 
@@ -409,10 +415,6 @@ void CCtrlDlg::Jog(int k, int direction) {
 
 void CCtrlDlg::JogAxis(int axis, int direction) {
   if (axis < 1 || axis > kParamAxes) {
-    g_bJogRun = false;
-    return;
-  }
-  if (IsAxisNo(axis) && RefuseStep(JogStep(axis, direction))) {
     g_bJogRun = false;
     return;
   }

@@ -10,6 +10,7 @@
 #include "controls/ImageButton.h"
 #include "controls/RoundRectButton.h"
 #include "controls/TextureButton.h"
+#include "core/ProgramStep.h"
 #include "platform/classlib/ComboBox.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "platform/classlib/View.h"
@@ -68,12 +69,12 @@ class CCtrlDlg : public CFormView {
   void OnHomeSetting();
   void OnClear();
 
-  // Step builders from the single-move pages: 1 when the step was built, 0 after an error box.
-  int BuildPtoPStep();
-  int BuildInterStep();
-  int BuildArcStep();
-  // Jogs one axis by its step in direction -1 or +1 and returns when the move has ended.
-  void JogAxis(int axis, int direction);
+  // Step builders from the single-move pages: 1 with the step in built, 0 after an error box.
+  // The page's record (g_LineStep, g_InterStep, g_ArcStep) is written by Start, under the motion
+  // lock.
+  int BuildPtoPStep(ProgramStep& built);
+  int BuildInterStep(ProgramStep& built);
+  int BuildArcStep(ProgramStep& built);
   // Captions of every control by the language and the card chosen.
   void SetLanguageTexts();
 
@@ -89,6 +90,9 @@ class CCtrlDlg : public CFormView {
 
  private:
   void Jog(int letter, int direction);
+  // Jogs one axis by its step in direction -1 or +1 and returns when the move has ended; called
+  // by Jog once its values have been judged and the jog's flag is set.
+  void JogAxis(int axis, int direction);
   void HomeAxes(int firstLetter, int count);
 };
 

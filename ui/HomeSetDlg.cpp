@@ -67,7 +67,6 @@ CHomeSetDlg::CHomeSetDlg(CWnd* parent)
                         {{kHighSpd[0], kHighSpd[1], kHighSpd[2], kHighSpd[3]}, g_dbHighSpd},
                         {{kAccSpd[0], kAccSpd[1], kAccSpd[2], kAccSpd[3]}, g_dbAccSpd},
                         {{kExpiation[0], kExpiation[1], kExpiation[2], kExpiation[3]}, g_dbExpiation}},
-                       1,
                        {{0, "Home Setting", "回零设置"},
                         {kRowLabelFirst + 0, "Start Speed", "启动速度"},
                         {kRowLabelFirst + 1, "Max Speed", "最大速度"},

@@ -2,7 +2,6 @@
 
 #include "core/Messages.h"
 #include "core/MotionState.h"
-#include "core/MotionValues.h"
 #include "core/ProgramStep.h"
 #include "core/SysParam.h"
 #include "platform/classlib/DataExchange.h"
@@ -96,13 +95,7 @@ void CProgLineDlg::OnStore() {
         ShowErrorMsg(kErrSameAxis);
         return;
       }
-  if (m_nLoopTime < 0) return;
-  if (!LoopFitsProgram(m_nLoopTime)) return;
-  const int mode = g_nProgInputMode;
-  if (mode == kProgInputModify && (sel < 0 || sel >= g_ProgramList.GetSize())) {
-    ShowErrorMsg(kErrNothingToModify);
-    return;
-  }
+  if (!MoveLoopMayStore(sel)) return;
 
   ProgramStep step = g_EditStep;
   step.iCodeType = code;
@@ -116,17 +109,5 @@ void CProgLineDlg::OnStore() {
     step.dbAccSpd[0] = m_dbAccSpd;
   }
   step.dbDelayTime = m_dbDelayTime;
-  // A speed or distance that cannot become motion is refused with a box; nothing is stored.
-  if (!StepMayStart(step)) return;
-  g_EditStep = step;
-
-  // A loop of N passes goes back and forth: +d, -d, +d, ... for 2N steps.
-  const long long steps = m_nLoopTime == 0 || mode == kProgInputModify ? 1 : 2LL * m_nLoopTime;
-  int insertAt = sel + 1;
-  for (long long i = 0; i < steps; ++i) {
-    if (i > 0)
-      for (int k = 0; k < n; ++k) g_EditStep.dbDis[k] = -g_EditStep.dbDis[k];
-    if (!StoreEditStep(mode, sel, insertAt)) return;
-  }
-  if (mode == kProgInputModify) ProgramListSetCurSel(sel);
+  StoreMoveLoop(step, n, sel);
 }

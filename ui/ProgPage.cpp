@@ -1,6 +1,8 @@
 #include "ui/ProgPage.h"
 
+#include "core/Messages.h"
 #include "core/MotionState.h"
+#include "core/MotionValues.h"
 #include "core/SysParam.h"
 #include "platform/classlib/DataExchange.h"
 #include "platform/classlib/DialogResource.h"
@@ -121,4 +123,29 @@ bool LoopFitsProgram(int loopCount) {
   const std::string text = LoopTooLongText(total, g_nLangVer);
   MessageBox(nullptr, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
   return false;
+}
+
+bool CProgPage::MoveLoopMayStore(int sel) const {
+  if (m_nLoopTime < 0) return false;
+  if (!LoopFitsProgram(m_nLoopTime)) return false;
+  if (g_nProgInputMode == kProgInputModify && (sel < 0 || sel >= g_ProgramList.GetSize())) {
+    ShowErrorMsg(kErrNothingToModify);
+    return false;
+  }
+  return true;
+}
+
+void CProgPage::StoreMoveLoop(const ProgramStep& step, int n, int sel) {
+  // A speed or distance that cannot become motion is refused with a box; nothing is stored.
+  if (!StepMayStart(step)) return;
+  g_EditStep = step;
+  const int mode = g_nProgInputMode;
+  const long long steps = m_nLoopTime == 0 || mode == kProgInputModify ? 1 : 2LL * m_nLoopTime;
+  int insertAt = sel + 1;
+  for (long long i = 0; i < steps; ++i) {
+    if (i > 0)
+      for (int k = 0; k < n; ++k) g_EditStep.dbDis[k] = -g_EditStep.dbDis[k];
+    if (!StoreEditStep(mode, sel, insertAt)) return;
+  }
+  if (mode == kProgInputModify) ProgramListSetCurSel(sel);
 }

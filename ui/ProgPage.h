@@ -67,6 +67,15 @@ class CProgPage : public CDialog {
   // g_EditStep, the combos select its axes (an axis without an item keeps the default) and the
   // step is returned for the page to take its values; else null.
   const ProgramStep* LoadAxisColumns(CComboBox (&axes)[4]);
+  // The common part of the point-to-point and linear pages' store, after their own checks:
+  // false when nothing may be stored, for a negative loop (silently), a loop that would overfill
+  // the program (LoopFitsProgram) or a Modify without a selected step sel (error 5).
+  bool MoveLoopMayStore(int sel) const;
+  // Then the move's step: refused with a box when its values cannot become motion, else kept in
+  // g_EditStep and stored in the editor's mode at sel, as a loop of N passes back and forth
+  // (+d, -d, +d, ... over the first n distances, for 2N steps; one step for a loop of 0 or in
+  // Modify), the modified step selected after.
+  void StoreMoveLoop(const ProgramStep& step, int n, int sel);
   // The loop count is only for pages that repeat their step.
   virtual bool HasLoop() const { return true; }
   void DoDataExchange(CDataExchange* dx) override;

@@ -100,7 +100,8 @@ void CProgPtoPDlg::OnStore() {
   const bool fast = (code & CODE_FAST) != 0;
 
   for (int k = 0; k < n; ++k) {
-    // An axis without a pulse equivalent is told of below, by its equipment setting.
+    // The speed used is told of before a repeated axis; an axis without a pulse equivalent is
+    // told of later, by its equipment setting.
     if (PulsesKnown(axes[k]) && ExceedsPulseLimit(axes[k], fast ? m_dbHighSpd[k] : m_dbLowSpd[k])) {
       ShowErrorMsg(kErrSpeedOutside);
       return;
@@ -110,13 +111,7 @@ void CProgPtoPDlg::OnStore() {
     ShowErrorMsg(kErrSameAxis);
     return;
   }
-  if (m_nLoopTime < 0) return;
-  if (!LoopFitsProgram(m_nLoopTime)) return;
-  const int mode = g_nProgInputMode;
-  if (mode == kProgInputModify && (sel < 0 || sel >= g_ProgramList.GetSize())) {
-    ShowErrorMsg(kErrNothingToModify);
-    return;
-  }
+  if (!MoveLoopMayStore(sel)) return;
 
   ProgramStep step = g_EditStep;
   step.iCodeType = code;
@@ -130,17 +125,5 @@ void CProgPtoPDlg::OnStore() {
     }
   }
   step.dbDelayTime = m_dbDelayTime;
-  // A speed or distance that cannot become motion is refused with a box; nothing is stored.
-  if (!StepMayStart(step)) return;
-  g_EditStep = step;
-
-  // A loop of N passes goes back and forth: +d, -d, +d, ... for 2N steps.
-  const long long steps = m_nLoopTime == 0 || mode == kProgInputModify ? 1 : 2LL * m_nLoopTime;
-  int insertAt = sel + 1;
-  for (long long i = 0; i < steps; ++i) {
-    if (i > 0)
-      for (int k = 0; k < n; ++k) g_EditStep.dbDis[k] = -g_EditStep.dbDis[k];
-    if (!StoreEditStep(mode, sel, insertAt)) return;
-  }
-  if (mode == kProgInputModify) ProgramListSetCurSel(sel);
+  StoreMoveLoop(step, n, sel);
 }

@@ -156,6 +156,14 @@ constexpr std::size_t kBlockBits = 20;
 constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
 constexpr std::size_t kMaxText = 65535;
 constexpr std::size_t kLengthBytes = 2;
+
+// The text that stands at at in blocks: its length in two bytes, low byte first, then the text.
+std::string_view TextAt(const std::vector<std::unique_ptr<char[]>>& blocks, std::uint32_t at) {
+  const char* p = blocks[at >> kBlockBits].get() + (at & (kBlockSize - 1));
+  const std::size_t length =
+      static_cast<unsigned char>(p[0]) | (static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8);
+  return std::string_view(p + kLengthBytes, length);
+}
 }  // namespace
 
 CProgramLines::CProgramLines() = default;
@@ -163,10 +171,7 @@ CProgramLines::~CProgramLines() = default;
 
 std::string_view CProgramLines::Text(int index) const {
   if (index < 0 || index >= GetCount()) return std::string_view();
-  const std::uint32_t at = m_rows[static_cast<std::size_t>(index)];
-  const char* p = m_blocks[at >> kBlockBits].get() + (at & (kBlockSize - 1));
-  const std::size_t length = static_cast<unsigned char>(p[0]) | (static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8);
-  return std::string_view(p + kLengthBytes, length);
+  return TextAt(m_blocks, m_rows[static_cast<std::size_t>(index)]);
 }
 
 std::string CProgramLines::GetText(int index) const { return std::string(Text(index)); }
@@ -206,12 +211,7 @@ void CProgramLines::CompactIfWasteful() {
   std::vector<std::unique_ptr<char[]>> old;
   old.swap(m_blocks);
   m_nUsed = m_nKept = m_nLive = 0;
-  for (std::uint32_t& at : m_rows) {
-    const char* p = old[at >> kBlockBits].get() + (at & (kBlockSize - 1));
-    const std::size_t length =
-        static_cast<unsigned char>(p[0]) | (static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8);
-    at = Store(std::string_view(p + kLengthBytes, length));
-  }
+  for (std::uint32_t& at : m_rows) at = Store(TextAt(old, at));
 }
 
 int CProgramLines::AddString(std::string_view text) {

@@ -51,7 +51,6 @@ CPtoPSetDlg::CPtoPSetDlg(CWnd* parent)
                         {{kHighSpd[0], kHighSpd[1], kHighSpd[2], kHighSpd[3]}, g_dbPMoveSetHighSpd},
                         {{kAccSpd[0], kAccSpd[1], kAccSpd[2], kAccSpd[3]}, g_dbPMoveSetAccSpd},
                         {{kStep[0], kStep[1], kStep[2], kStep[3]}, g_dbPMoveSetStep}},
-                       1,
                        {{0, "PtoP Setting", "点动设置"},
                         {kRowLabelFirst + 0, "Start Speed", "启动速度"},
                         {kRowLabelFirst + 1, "Max Speed", "最大速度"},

@@ -46,6 +46,7 @@
 #include "ui/ProgramFile.h"
 #include "ui/ProgramLineText.h"
 #include "ui/SetupWizard.h"
+#include "ui/tests/gui/ShownWindow.h"
 
 namespace {
 
@@ -62,13 +63,9 @@ class WizardAnswer {
     QTimer::singleShot(5, [this, alive] {
       if (!*alive) return;
       Schedule();
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* widget = dynamic_cast<classlib::WndWidget*>(w);
-        if (!widget || !widget->isVisible() || !widget->hwnd()) continue;
-        if (auto* page = dynamic_cast<CCardTypeDlg*>(widget->hwnd()->wnd)) {
-          ++shown;
-          page->EndDialog(IDOK);
-        }
+      if (auto* page = ShownWindow<CCardTypeDlg>()) {
+        ++shown;
+        page->EndDialog(IDOK);
       }
     });
   }
