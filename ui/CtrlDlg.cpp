@@ -306,7 +306,11 @@ void CCtrlDlg::OnStart() {
       break;
   }
   const bool program = flag == &g_bProgramRun;
-  BeginMotion(flag, [kind, program, record, &step] {
+  // The path plot's extents come from the whole program: worked out before the lock, which the
+  // tick waits for.
+  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  if (program) GetProgramExtents(xMin, xMax, yMin, yMax);
+  BeginMotion(flag, [&] {
     if (record) *record = step;
     LatchRunStart(kind);
     if (!program) return;
@@ -315,8 +319,6 @@ void CCtrlDlg::OnStart() {
     g_CardDispatcher.get_abs_pos(2, &y);
     g_dbPlotOriginX = x;
     g_dbPlotOriginY = y;
-    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-    GetProgramExtents(xMin, xMax, yMin, yMax);
     ResetPathPlot(xMin, xMax, yMin, yMax);
   });
   // The page's step is kept in the parameter file with the rest.
